@@ -1,0 +1,33 @@
+#pragma once
+
+// The state of the constitution test and its scoring.
+
+#include <string>
+
+namespace zelmara {
+
+enum class Dosha { Vata, Pitta, Kapha };
+
+class TestEngine {
+public:
+    void restart();                 // back to statement 1, all scores 0
+    // Adds the answer (0, 1 or 2 points) to the block of the statement on display and moves on.
+    // Ignored (false) for a negative answer or once all 138 are answered.
+    bool answer(int points);
+    bool canAnswer(int choice) const { return choice >= 0 && QuestionIndex < 138; }
+    bool finished() const { return QuestionIndex >= 138; }
+
+    // "N из 138" for the statement on display, windows-1251.
+    std::string progressText() const;
+    // The classification, windows-1251: the leader, then "-Type" for each other type scoring more than
+    // a third of the leader's score.
+    std::string result() const;
+    static std::string classify(int vata, int pitta, int kapha);
+
+    int QuestionIndex = 0;
+    int VataScore = 0;
+    int PittaScore = 0;
+    int KaphaScore = 0;
+};
+
+} // namespace zelmara

@@ -1,0 +1,45 @@
+#pragma once
+
+// The reader of the data file. The file looks like XML but is read by plain text search:
+// only the section, item, caption and text tags mean anything.
+
+#include "zelmara/data/ArticleTree.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelmara {
+
+inline constexpr std::string_view kFirstSection = "Morlenka";
+inline constexpr std::string_view kSecondSection = "Dorv";
+
+// What the reader passed over silently, for the checking tool. Positions are byte offsets
+// (from 0) in the section text.
+struct SectionReport {
+    bool found = false;            // both section tags present
+    int skippedNegativeLevel = 0;  // items dropped because their level fell below 0
+    std::vector<int> captionFromLaterItem; // absolute indices of nodes whose caption came from a later item
+    std::vector<int> textFromLaterItem;
+};
+
+struct BookReport {
+    SectionReport first;
+    SectionReport second;
+};
+
+// The file's bytes as lines, each followed by CR LF: CR LF, lone CR and lone LF end a line,
+// and a NUL byte ends the text. Returns its argument untouched when it already has that form.
+std::string normalizeLineBreaks(std::string bytes);
+
+// Reads one section of normalized text into `tree` (appending).
+void loadSection(std::string_view text, std::string_view name, ArticleTree& tree, SectionReport* report = nullptr);
+
+// Both sections from the raw bytes of a data file.
+void loadBook(std::string bytes, ArticleTree& first, ArticleTree& second, BookReport* report = nullptr);
+
+// Reads a whole file; throws Error("Cannot open file \"%s\". %s") with the system's reason.
+std::string readFileBytes(const std::filesystem::path& path);
+
+} // namespace zelmara

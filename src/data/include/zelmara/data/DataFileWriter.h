@@ -1,0 +1,27 @@
+#pragma once
+
+#include "zelmara/data/ArticleTree.h"
+
+#include <filesystem>
+#include <string>
+
+namespace zelmara {
+
+// Something that takes the file's bytes in order.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void write(const char* data, std::size_t size) = 0;
+};
+
+// Writes the whole data file for both trees: every line ended by CR LF, texts trimmed and with
+// "<" and ">" escaped, captions unchanged.
+void writeBook(const ArticleTree& first, const ArticleTree& second, ByteSink& sink);
+std::string bookBytes(const ArticleTree& first, const ArticleTree& second);
+
+// Replaces the file at `path` safely: a new file in the same folder, flushed to disk, then renamed
+// over the old one with the old one's permission bits. On failure the old file is untouched,
+// nothing stray is left, and Error carries "Cannot create file \"%s\". %s" or "Stream write error".
+void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second);
+
+} // namespace zelmara

@@ -1,0 +1,31 @@
+#pragma once
+
+// The HTML page of an article: a fixed frame declaring windows-1251 and black on white, an
+// upper-cased heading, and either the article's source or the list of its children.
+
+#include "zelmara/data/ArticleTree.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelmara {
+
+// "<center><h4>" + caption in upper case + "</h4></center>"
+std::string pageHeading(std::string_view caption);
+
+// "<ul>", one "<li><a href=\"treeN\">caption</a></li><br>" per direct child, "</ul>".
+std::string childList(const ArticleTree& tree, const ArticleNode& node);
+
+// The page around a body: header line, CR LF, body, CR LF, "</body></html>".
+std::string pageFrame(std::string_view body);
+
+// The bytes the browser receives for a body: the page split into lines at CR LF, lone CR or
+// lone LF, each line followed by CR LF.
+std::string pageBytes(std::string_view body);
+
+// The bodies a selection shows, in the order they are loaded: the heading with the article, then,
+// for a blank article, the heading with the child list, which is the page that stays.
+std::vector<std::string> selectionPageBodies(const ArticleTree& tree, const ArticleNode* node);
+
+} // namespace zelmara
