@@ -1,1 +1,84 @@
-// implementation pending
+#include "zelmara/viewer/ArticleLink.h"
+
+#include <cstddef>
+#include <limits>
+
+namespace zelmara {
+namespace {
+
+char lowerLatin(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Drops `prefix` (lower-case Latin) from the front of `text` when it is there in any letter case.
+bool dropPrefix(std::string_view& text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (lowerLatin(text[i]) != prefix[i])
+            return false;
+    }
+    text.remove_prefix(prefix.size());
+    return true;
+}
+
+int digitValue(char c, int base) {
+    int value = -1;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    return value < base ? value : -1;
+}
+
+} // namespace
+
+std::optional<std::int32_t> articleLinkIndex(std::string_view address) {
+    // The browser may hand over the address with a code-1 separator and extra data behind it.
+    if (const std::size_t cut = address.find('\x01'); cut != std::string_view::npos)
+        address = address.substr(0, cut);
+    dropPrefix(address, "about:");
+    dropPrefix(address, "blank");
+    if (!dropPrefix(address, "tree"))
+        return std::nullopt;
+    return readLinkNumber(address);
+}
+
+std::int32_t readLinkNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Pascal-style: the sign comes first, then the hexadecimal marker.
+    int base = 10;
+    if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == text.size())
+        return 0;
+
+    // The magnitude may reach 2^31 only for a negative number.
+    const std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
+    std::int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = digitValue(text[i], base);
+        if (digit < 0)
+            return 0;
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit)
+            return 0;
+    }
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+} // namespace zelmara

@@ -26,6 +26,7 @@ std::string pageBytes(std::string_view body);
 
 // The bodies a selection shows, in the order they are loaded: the heading with the article, then,
 // for a blank article, the heading with the child list, which is the page that stays.
+// A null node (a tree left without a selection) gives an empty list: what to show then is the caller's.
 std::vector<std::string> selectionPageBodies(const ArticleTree& tree, const ArticleNode* node);
 
 } // namespace zelmara
