@@ -16,6 +16,11 @@ struct TInfo {
 
 class ArticleNode {
 public:
+    ArticleNode() = default;
+    ArticleNode(const ArticleNode&) = delete;
+    ArticleNode& operator=(const ArticleNode&) = delete;
+    ~ArticleNode(); // iterative, so a deep chain of nodes cannot exhaust the stack
+
     const std::string& caption() const { return caption_; }
     // The payload; null once released (a released payload must never be read).
     TInfo* info() const { return info_.get(); }
@@ -26,9 +31,9 @@ public:
     ArticleNode* child(int row) const { return children_[static_cast<std::size_t>(row)].get(); }
     int childCount() const { return static_cast<int>(children_.size()); }
     bool hasChildren() const { return !children_.empty(); }
-    int row() const { return row_; }                // position among its siblings
-    int level() const;                              // number of ancestors
-    int subtreeSize() const { return subtreeSize_; } // this node and everything below it
+    int row() const { return row_; }                    // position among its siblings
+    int level() const;                                  // number of ancestors
+    int subtreeSize() const { return subtreeSize_; }    // this node and everything below it
     bool isInSubtreeOf(const ArticleNode& other) const; // true also for the node itself
 
 private:
@@ -52,8 +57,8 @@ public:
     virtual void aboutToRemove(const ArticleNode* parent, int row) = 0;
     virtual void removed() = 0;
     // `destinationRow` is counted in the destination before the node leaves its old place.
-    virtual void aboutToMove(const ArticleNode* sourceParent, int sourceRow, const ArticleNode* destinationParent,
-                             int destinationRow) = 0;
+    virtual void aboutToMove(const ArticleNode* sourceParent, int sourceRow,
+                             const ArticleNode* destinationParent, int destinationRow) = 0;
     virtual void moved() = 0;
     virtual void captionChanged(const ArticleNode& node) = 0;
     virtual void aboutToReset() = 0;
@@ -94,9 +99,30 @@ public:
 
     void setObserver(TreeObserver* observer) { observer_ = observer; }
 
+    // Appends many nodes at once, as the reader does: observers see one reset instead of a notice per
+    // node, and subtree sizes are brought up to date once when the batch ends, so building even a
+    // very deep chain costs linear time. The tree must not be queried while a batch is open.
+    class Batch {
+    public:
+        explicit Batch(ArticleTree& tree);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ArticleNode& addRoot(std::string caption, std::unique_ptr<TInfo> info);
+        ArticleNode& addChild(ArticleNode& parent, std::string caption, std::unique_ptr<TInfo> info);
+
+    private:
+        ArticleTree& tree_;
+    };
+
 private:
     ArticleNode& attach(ArticleNode& parent, int row, std::string caption, std::unique_ptr<TInfo> info);
     void detachedSizeChange(ArticleNode* from, int delta);
+    const ArticleNode* outward(const ArticleNode* node) const { return node == &top_ ? nullptr : node; }
+    void recountSizes();
+    // Unlinks a node with its subtree from its parent, or links one in, keeping rows and sizes right.
+    std::unique_ptr<ArticleNode> take(ArticleNode& node);
+    ArticleNode& put(ArticleNode& parent, int row, std::unique_ptr<ArticleNode> node);
 
     ArticleNode top_; // hidden parent of the roots
     TreeObserver* observer_ = nullptr;
