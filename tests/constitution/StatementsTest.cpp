@@ -35,9 +35,9 @@ TEST(StatementsTest, bytesAreWindows1251WithYoAsB8) {
               "\xD5\xF3\xE4\xEE\xE5 \xE8 \xF5\xF0\xF3\xEF\xEA\xEE\xE5 "
               "\xF2\xE5\xEB\xEE\xF1\xEB\xEE\xE6\xE5\xED\xE8\xE5"); // Худое и хрупкое телосложение
     EXPECT_EQ(statement(127), "\xCA\xF0\xE5\xEF\xEA\xE8\xE5, \xE1\xE5\xEB\xFB\xE5"); // Крепкие, белые
-    EXPECT_EQ(statement(10).substr(8, 8), "\xF2\xE2\xB8\xF0\xE4\xFB\xE9 ");          // твёрдый
+    EXPECT_EQ(statement(10).substr(4, 7), "\xF2\xE2\xB8\xF0\xE4\xFB\xE9");           // твёрдый
     EXPECT_EQ(statement(96), cp("Волосы толстые, тёмного цвета, волнистые"));
-    EXPECT_EQ(statement(96).find('\xE5'), std::string::npos) << "ё must not become е";
+    EXPECT_EQ(statement(96).substr(16, 3), "\xF2\xB8\xEC") << "ё must not become е"; // тём
 }
 
 TEST(StatementsTest, keepsTheEstablishedWordingLetterForLetter) {
