@@ -16,6 +16,43 @@ const std::string& articleText(const ArticleNode& node) {
     return node.info() ? node.info()->ArticleText : empty;
 }
 
+int decimalDigits(int n) {
+    int digits = 1;
+    for (; n >= 10; n /= 10)
+        ++digits;
+    return digits;
+}
+
+void appendChildList(std::string& out, const ArticleTree& tree, const ArticleNode& node) {
+    constexpr std::string_view kItemStart = "<li><a href=\"tree";
+    constexpr std::string_view kItemMiddle = "\">";
+    constexpr std::string_view kItemEnd = "</a></li><br>";
+    // Indices follow from subtree sizes, so the list costs one walk to the node, not one per child.
+    const int first = tree.absoluteIndex(node) + 1;
+
+    // A list of thousands of children is hundreds of kilobytes: size it once rather than regrow it.
+    std::size_t size = out.size() + 9;
+    int index = first;
+    for (const ArticleNode* child = node.firstChild(); child; child = child->nextSibling()) {
+        size += kItemStart.size() + decimalDigits(index) + kItemMiddle.size() + child->caption().size() +
+                kItemEnd.size();
+        index += child->subtreeSize();
+    }
+    out.reserve(size);
+
+    out += "<ul>";
+    index = first;
+    for (const ArticleNode* child = node.firstChild(); child; child = child->nextSibling()) {
+        out += kItemStart;
+        out += std::to_string(index);
+        out += kItemMiddle;
+        out += child->caption();
+        out += kItemEnd;
+        index += child->subtreeSize();
+    }
+    out += "</ul>";
+}
+
 } // namespace
 
 std::string pageHeading(std::string_view caption) {
@@ -26,18 +63,8 @@ std::string pageHeading(std::string_view caption) {
 }
 
 std::string childList(const ArticleTree& tree, const ArticleNode& node) {
-    std::string list = "<ul>";
-    // Indices follow from subtree sizes, so the list costs one walk to the node, not one per child.
-    int index = tree.absoluteIndex(node) + 1;
-    for (const ArticleNode* child = node.firstChild(); child; child = child->nextSibling()) {
-        list += "<li><a href=\"tree";
-        list += std::to_string(index);
-        list += "\">";
-        list += child->caption();
-        list += "</a></li><br>";
-        index += child->subtreeSize();
-    }
-    list += "</ul>";
+    std::string list;
+    appendChildList(list, tree, node);
     return list;
 }
 
@@ -53,20 +80,25 @@ std::string pageFrame(std::string_view body) {
 }
 
 std::string pageBytes(std::string_view body) {
-    const std::string page = pageFrame(body);
+    // The frame's own line breaks are CR LF already, so only the body needs splitting; a lone CR at its
+    // end stays a line end of its own, as it would in the framed page.
     std::string bytes;
-    bytes.reserve(page.size() + 2);
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        const char c = page[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < page.size() && page[i + 1] == '\n')
-                ++i;
-            bytes += kCrLf;
-        } else {
-            bytes += c;
-        }
+    bytes.reserve(kPageHeader.size() + body.size() + body.size() / 16 + kPageFooter.size() + 6);
+    bytes += kPageHeader;
+    bytes += kCrLf;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != '\r' && body[i] != '\n')
+            continue;
+        bytes.append(body, lineStart, i - lineStart);
+        bytes += kCrLf;
+        if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n')
+            ++i;
+        lineStart = i + 1;
     }
-    // The page never ends in a line break, so its last line still needs one.
+    bytes.append(body, lineStart);
+    bytes += kCrLf;
+    bytes += kPageFooter;
     bytes += kCrLf;
     return bytes;
 }
@@ -77,8 +109,11 @@ std::vector<std::string> selectionPageBodies(const ArticleTree& tree, const Arti
     const std::string heading = pageHeading(node->caption());
     const std::string& text = articleText(*node);
     std::vector<std::string> bodies{heading + text};
-    if (isBlank(text))
-        bodies.push_back(heading + childList(tree, *node));
+    if (isBlank(text)) {
+        std::string list = heading;
+        appendChildList(list, tree, *node);
+        bodies.push_back(std::move(list));
+    }
     return bodies;
 }
 
