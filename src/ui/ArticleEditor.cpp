@@ -1,20 +1,98 @@
-// Placeholder so the window builds; the full editor replaces it.
 #include "ArticleEditor.h"
 
+#include "Cp1251Codec.h"
 #include "EditorClipboard.h"
+#include "TagHighlighter.h"
+#include "TextFinder.h"
 #include "UserPrompts.h"
+
+#include "zelmara/data/Error.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QTextBlock>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// The document knows one line break, the block break; any other style coming in becomes one.
+QString toEditorBreaks(QString text) {
+    text.replace(CrLf, QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// Raw document text separates blocks by U+2029; the article text separates lines by CR LF.
+QString toCrLf(QString text) {
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), CrLf);
+    return text;
+}
+
+bool isBuiltInClipboardKey(const QKeyEvent* event) {
+    return event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
+           event->matches(QKeySequence::Paste);
+}
+
+bool isShiftEnter(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           event->modifiers().testFlag(Qt::ShiftModifier);
+}
+
+} // namespace
 
 ArticleEditor::ArticleEditor(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent)
     : QPlainTextEdit(parent), prompts_(prompts), clipboard_(clipboard), PopupMenu1(new QMenu(this)),
-      mCopy(new QAction(QStringLiteral("Копировать"), this)), mCut(new QAction(QStringLiteral("Вырезать"), this)),
+      mCopy(new QAction(QStringLiteral("Копировать"), this)),
+      mCut(new QAction(QStringLiteral("Вырезать"), this)),
       mPaste(new QAction(QStringLiteral("Вставить"), this)) {
     setObjectName(QStringLiteral("Memo1"));
+    new TagHighlighter(document());
+
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    setFont(font);
+
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setOverwriteMode(false);
+
+    // The selection keeps the focused look, so a search result stays visible while the search box has focus.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                     colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(colours);
+
+    mCopy->setObjectName(QStringLiteral("mCopy"));
+    mCut->setObjectName(QStringLiteral("mCut"));
+    mPaste->setObjectName(QStringLiteral("mPaste"));
+    mCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    mCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    mPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    for (QAction* action : {mCopy, mCut, mPaste})
+        action->setShortcutContext(Qt::WidgetShortcut);
+    // The keys themselves are caught in keyPressEvent, which runs PopupMenu1Popup before each press.
+    addActions({mCopy, mCut, mPaste});
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addActions({mCopy, mCut, mPaste});
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &ArticleEditor::PopupMenu1Popup);
+    connect(mCopy, &QAction::triggered, this, &ArticleEditor::mCopyClick);
+    connect(mCut, &QAction::triggered, this, &ArticleEditor::mCutClick);
+    connect(mPaste, &QAction::triggered, this, &ArticleEditor::mPasteClick);
+
+    // The document's own modified flag is reset by setPlainText; ours is set by every change of text.
+    // Format changes of the highlighter are no change of text: they come with nothing removed or added.
     connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         if (removed || added)
             modified_ = true;
@@ -22,31 +100,151 @@ ArticleEditor::ArticleEditor(UserPrompts& prompts, EditorClipboard& clipboard, Q
 }
 
 QString ArticleEditor::articleText() const {
-    return toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return toCrLf(document()->toRawText());
 }
 
 void ArticleEditor::setArticleText(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    setPlainText(t);
+    setPlainText(toEditorBreaks(text));
+    // Loading an empty text into an empty editor changes no character but still counts as a change.
     modified_ = true;
 }
 
-void ArticleEditor::replaceSelection(const QString& text) { textCursor().insertText(text); }
+QString ArticleEditor::selectedArticleText() const {
+    return toCrLf(textCursor().selectedText());
+}
+
+void ArticleEditor::replaceSelection(const QString& text) {
+    QTextCursor cursor = textCursor();
+    cursor.insertText(toEditorBreaks(text));
+    setTextCursor(cursor);
+    modified_ = true;
+}
 
 void ArticleEditor::wrapSelection(const QString& open, const QString& close) {
     replaceSelection(open + textCursor().selectedText() + close);
 }
 
 void ArticleEditor::moveCaretToStart() {
-    QTextCursor c = textCursor();
-    c.movePosition(QTextCursor::Start);
-    setTextCursor(c);
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    setTextCursor(cursor);
 }
 
-bool ArticleEditor::findNext(const QString&) { return false; }
-void ArticleEditor::PopupMenu1Popup() {}
-void ArticleEditor::mCopyClick() {}
-void ArticleEditor::mCutClick() {}
-void ArticleEditor::mPasteClick() {}
-void ArticleEditor::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->exec(event->globalPos()); }
+bool ArticleEditor::findNext(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    QTextDocument* doc = document();
+    QStringList lines;
+    lines.reserve(doc->blockCount());
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        lines.append(block.text());
+
+    const int anchor = textCursor().anchor();
+    const QTextBlock anchorBlock = doc->findBlock(anchor);
+    const auto match = findForward(lines, {anchorBlock.blockNumber(), anchor - anchorBlock.position()}, text);
+    if (!match)
+        return false;
+
+    const int start = doc->findBlockByNumber(match->line).position() + match->column;
+    const int end = start + static_cast<int>(text.size());
+    QTextCursor cursor(doc);
+    // The end goes into view first; the caret then sits at the start, which is on the same line.
+    cursor.setPosition(end);
+    setTextCursor(cursor);
+    cursor.setPosition(start, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    return true;
+}
+
+void ArticleEditor::PopupMenu1Popup() {
+    const bool hasSelection = textCursor().hasSelection();
+    mCut->setEnabled(hasSelection);
+    mCopy->setEnabled(hasSelection);
+    mPaste->setEnabled(true);
+}
+
+void ArticleEditor::copySelection() {
+    clipboard_.copyText(selectedArticleText());
+}
+
+// The clipboard's error ends the command here, shown to the user, so no exception leaves a Qt slot.
+void ArticleEditor::mCopyClick() {
+    try {
+        copySelection();
+    } catch (const zelmara::Error& error) {
+        prompts_.showError(fromCp1251(error.what()));
+    }
+}
+
+void ArticleEditor::mCutClick() {
+    try {
+        copySelection();
+        replaceSelection(QString());
+    } catch (const zelmara::Error& error) {
+        prompts_.showError(fromCp1251(error.what()));
+    }
+}
+
+void ArticleEditor::mPasteClick() {
+    try {
+        replaceSelection(clipboard_.text());
+    } catch (const zelmara::Error& error) {
+        prompts_.showError(fromCp1251(error.what()));
+    }
+}
+
+QAction* ArticleEditor::commandForKey(const QKeyEvent* event) const {
+    const QKeySequence pressed(event->keyCombination());
+    for (QAction* action : {mCopy, mCut, mPaste}) {
+        if (action->shortcut() == pressed)
+            return action;
+    }
+    return nullptr;
+}
+
+bool ArticleEditor::event(QEvent* event) {
+    // Claiming the clipboard keys keeps them from the shortcut system; they arrive in keyPressEvent.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (commandForKey(key) || isBuiltInClipboardKey(key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void ArticleEditor::keyPressEvent(QKeyEvent* event) {
+    if (QAction* command = commandForKey(event)) {
+        PopupMenu1Popup();
+        if (command->isEnabled())
+            command->trigger();
+        event->accept();
+        return;
+    }
+    // The editor's own clipboard keys (Ctrl+Insert, Shift+Insert, Shift+Delete) are switched off.
+    if (isBuiltInClipboardKey(event)) {
+        event->accept();
+        return;
+    }
+    // Shift+Enter would put a line separator inside the line; the article text knows only line breaks.
+    if (isShiftEnter(event)) {
+        QKeyEvent plainEnter(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                             event->text(), event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QPlainTextEdit::keyPressEvent(&plainEnter);
+        event->setAccepted(plainEnter.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void ArticleEditor::contextMenuEvent(QContextMenuEvent* event) {
+    PopupMenu1->exec(event->globalPos());
+}
+
+void ArticleEditor::insertFromMimeData(const QMimeData* source) {
+    // Dropped or middle-click pasted text arrives as plain text with the document's line breaks.
+    if (source->hasText())
+        replaceSelection(source->text());
+}

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class UserPrompts;
 class EditorClipboard;
@@ -24,7 +25,10 @@ public:
     bool isArticleModified() const { return modified_; }
     void clearArticleModified() { modified_ = false; }
 
-    // Replaces the selection (inserts at the caret when nothing is selected).
+    // The selected text with CR LF between lines.
+    QString selectedArticleText() const;
+    // Replaces the selection (inserts at the caret when nothing is selected) and sets the modified
+    // flag, also when nothing was selected and the text is empty.
     void replaceSelection(const QString& text);
     // Puts `open`, the selected text and `close` in place of the selection.
     void wrapSelection(const QString& open, const QString& close);
@@ -33,6 +37,8 @@ public:
 
     // Searches forward from the selection's anchor, line by line; Latin letters match either case.
     // Selects a match with the anchor at its end and returns true; false when nothing follows.
+    // An empty text is no search: it returns false and changes nothing, so the caller tests for it
+    // before reporting that the search has ended.
     bool findNext(const QString& text);
 
     QMenu* contextMenu() const { return PopupMenu1; }
@@ -46,9 +52,15 @@ public:
     void mPasteClick();
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    QAction* commandForKey(const QKeyEvent* event) const;
+    void copySelection();
+
     UserPrompts& prompts_;
     EditorClipboard& clipboard_;
     bool modified_ = false;
