@@ -14,6 +14,16 @@ public:
     virtual void write(const char* data, std::size_t size) = 0;
 };
 
+// Writes to an open file descriptor; a failed write (a full disk) throws Error("Stream write error").
+class FdSink : public ByteSink {
+public:
+    explicit FdSink(int fd) : fd_(fd) {}
+    void write(const char* data, std::size_t size) override;
+
+private:
+    int fd_;
+};
+
 // Writes the whole data file for both trees: every line ended by CR LF, texts trimmed and with
 // "<" and ">" escaped, captions unchanged.
 void writeBook(const ArticleTree& first, const ArticleTree& second, ByteSink& sink);

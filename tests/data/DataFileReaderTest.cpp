@@ -1,0 +1,212 @@
+#include "zelmara/data/DataFileReader.h"
+#include "zelmara/data/Error.h"
+
+#include "TreeDump.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace zelmara;
+using namespace std::string_literals;
+using zelmara::test::dump;
+
+namespace {
+
+std::string first(const std::string& items) {
+    return "<Morlenka>" + items + "</Morlenka>";
+}
+
+struct Book {
+    ArticleTree first;
+    ArticleTree second;
+    BookReport report;
+    explicit Book(std::string bytes) { loadBook(std::move(bytes), first, second, &report); }
+};
+
+} // namespace
+
+TEST(DataFileReaderTest, normalizeLineBreaks_endsEveryLineWithCrLf) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"a", "a\r\n"},
+        {"a\r\nb\r\n", "a\r\nb\r\n"},
+        {"a\nb", "a\r\nb\r\n"},
+        {"a\rb\r", "a\r\nb\r\n"},
+        {"a\n\rb", "a\r\n\r\nb\r\n"},
+        {"a\r\r\nb", "a\r\n\r\nb\r\n"},
+        {"\n", "\r\n"},
+        {"a\0b\nc"s, "a\r\n"},
+        {"\0\r\n"s, ""},
+        {"a\r\n\0"s, "a\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(normalizeLineBreaks(c.in), c.out) << testing::PrintToString(c.in);
+}
+
+TEST(DataFileReaderTest, normalizeLineBreaks_keepsTheBufferWhenAlreadyNormal) {
+    std::string text(1 << 16, 'x');
+    text += "\r\n";
+    const char* data = text.data();
+    const std::string out = normalizeLineBreaks(std::move(text));
+    EXPECT_EQ(out.data(), data);
+}
+
+// Each case is a whole file and the two trees read from it.
+TEST(DataFileReaderTest, readsEveryShapeOfInputAsTheFormatSays) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string first;
+        std::string second;
+    };
+    const Case cases[] = {
+        {"empty file", "", "", ""},
+        {"only the second section", "<Dorv><Item><Caption>D</Caption><Text>d</Text></Item></Dorv>", "",
+         "D:d"},
+        {"section tags in another case",
+         "<morlenka><Item><Caption>A</Caption></Item></morlenka><DORV><Item><Caption>B</Caption></Item></"
+         "DORV>",
+         "", ""},
+        {"first section empty", "<Morlenka></Morlenka><Dorv><Item><Caption>B</Caption></Item></Dorv>", "",
+         "B"},
+        {"closing tag of first section missing",
+         "<Morlenka><Item><Caption>A</Caption></Item><Dorv><Item><Caption>D</Caption></Item></Dorv>", "",
+         "D"},
+        {"sections in reverse order",
+         "<Dorv><Item><Caption>D</Caption></Item></Dorv><Morlenka><Item><Caption>M</Caption></Item></"
+         "Morlenka>",
+         "M", "D"},
+        {"first opening tag counts",
+         first("<Item><Caption>A</Caption></Item>") + first("<Item><Caption>B</Caption></Item>"), "A", ""},
+        {"one-line item with spaces around the caption and an empty text",
+         first("<Item><Caption>  Root \t</Caption><Text></Text></Item>"), "Root", ""},
+        {"escaped angle brackets come back, other ampersands stay",
+         first("<Item><Caption>E</Caption><Text>&lt;b&gt;x&lt;/b&gt; &amp; &nbsp; &lt &&lt;</Text></Item>"),
+         "E:<b>x</b> &amp; &nbsp; &lt &<", ""},
+        {"lines ending in LF alone",
+         "<Morlenka>\n<Item>\n  <Caption>A</Caption>\n  <Text>\nline1\nline2\n  "
+         "</Text>\n</Item>\n</Morlenka>\n",
+         "A:line1\r\nline2", ""},
+        {"lines ending in CR alone",
+         "<Morlenka>\r<Item><Caption>A</Caption><Text>l1\rl2\r</Text></Item></Morlenka>", "A:l1\r\nl2", ""},
+        {"blank lines around a text go, inside it they stay",
+         first("<Item><Caption>A</Caption><Text>\r\n\r\n  first\r\n\r\nsecond \r\n\r\n</Text></Item>"),
+         "A:first\r\n\r\nsecond", ""},
+        {"text of white space only", first("<Item><Caption>A</Caption><Text> \r\n\t </Text></Item>"), "A",
+         ""},
+        {"three items opened before any closes, then a fourth",
+         first("<Item><Caption>1</Caption><Item><Caption>2</Caption><Item><Caption>3</Caption></Item></"
+               "Item></Item>"
+               "<Item><Caption>4</Caption></Item>"),
+         "1 | .2 | ..3 | 4", ""},
+        {"item without caption takes its child's, texts stay their own",
+         first("<Item><Text>own</Text><Item><Caption>Child</Caption><Text>kid</Text></Item></Item>"),
+         "Child:own | .Child:kid", ""},
+        {"item without text takes the next item's text",
+         first("<Item><Caption>A</Caption></Item><Item><Caption>B</Caption><Text>b</Text></Item>"),
+         "A:b | B:b", ""},
+        {"no caption follows at all", first("<Item><Text>t</Text></Item>"), ":t", ""},
+        {"caption tag never closed", first("<Item><Caption>A<Text>t</Text></Item>"), ":t", ""},
+        {"caption closed only in a later item spans into it",
+         first("<Item><Caption>A</Item><Item><Caption>B</Caption></Item>"), "A</Item><Item><Caption>B | B",
+         ""},
+        {"text tag never closed", first("<Item><Caption>A</Caption><Text>t</Item>"), "A", ""},
+        {"one surplus closing tag skips the rest of that run of roots",
+         first("<Item><Caption>A</Caption></Item></Item><Item><Caption>B</Caption></Item>"
+               "<Item><Caption>C</Caption><Item><Caption>C1</Caption></Item></Item>"),
+         "A | C1", ""},
+        {"closing tags before the first item", first("</Item><Item><Caption>A</Caption></Item>"), "", ""},
+        {"climbing two levels at once",
+         first(
+             "<Item><Caption>1</Caption><Item><Caption>2</Caption><Item><Caption>3</Caption></Item></Item>"
+             "<Item><Caption>2b</Caption></Item></Item><Item><Caption>R</Caption><Item><Caption>R1</Caption>"
+             "<Item><Caption>R2</Caption></Item></Item></Item><Item><Caption>S</Caption></Item>"),
+         "1 | .2 | ..3 | .2b | R | .R1 | ..R2 | S", ""},
+        {"tags outside items mean nothing",
+         first("junk <Caption>X</Caption><Item><Caption>A</Caption></Item> tail"), "A", ""},
+        {"NUL before the section's end ends the text", first("<Item><Caption>A</Caption></Item>\0"s), "", ""},
+        {"NUL after the section is harmless", first("<Item><Caption>A</Caption></Item>") + "\0<Dorv>"s, "A",
+         ""},
+    };
+    for (const Case& c : cases) {
+        Book book(c.file);
+        EXPECT_EQ(dump(book.first), c.first) << c.what;
+        EXPECT_EQ(dump(book.second), c.second) << c.what;
+    }
+}
+
+// A section cut short has no closing item tag after the last items. Read literally, such an item
+// would be lowered once for every closing tag of the section and mostly dropped; here it nests under
+// the item read last, as if its closing tag lay beyond it, which keeps what a truncated file holds.
+TEST(DataFileReaderTest, itemWithNoClosingTagAfterIt_nestsUnderItemReadLast) {
+    Book book(first("<Item><Caption>A</Caption></Item><Item><Caption>B</Caption><Item><Caption>C</Caption>"
+                    "<Item><Caption>D</Caption>"));
+    EXPECT_EQ(dump(book.first), "A | B | .C | ..D");
+    EXPECT_EQ(book.report.first.skippedNegativeLevel, 0);
+}
+
+TEST(DataFileReaderTest, report_tellsWhatWasPassedOverSilently) {
+    Book book(
+        first("<Item><Caption>A</Caption></Item></Item>" // texted by the next text; one closing tag too many
+              "<Item><Caption>B</Caption></Item>"        // level -1: skipped
+              "<Item><Caption>C</Caption>"               // still -1: skipped
+              "<Item><Text>t</Text>"                     // nests: a root, captioned by G
+              "<Item><Caption>G</Caption><Text>g</Text></Item></Item>"
+              "<Item></Item>" // captioned and texted by Z
+              "<Item><Caption>Z</Caption><Text>z</Text></Item>") +
+        "<Dorv>");
+    EXPECT_EQ(dump(book.first), "A:t | G:t | .G:g | Z:z | Z:z");
+    EXPECT_TRUE(book.report.first.found);
+    EXPECT_FALSE(book.report.second.found);
+    EXPECT_EQ(book.report.first.skippedNegativeLevel, 2);
+    EXPECT_EQ(book.report.first.captionFromLaterItem, (std::vector<int>{1, 3}));
+    EXPECT_EQ(book.report.first.textFromLaterItem, (std::vector<int>{0, 3}));
+}
+
+TEST(DataFileReaderTest, loadSection_appendsAfterNodesAlreadyThere) {
+    ArticleTree tree;
+    tree.addRoot("Old", std::make_unique<TInfo>());
+    SectionReport report;
+    loadSection("<Dorv><Item><Text>t</Text><Item><Caption>N</Caption></Item></Item></Dorv>", kSecondSection,
+                tree, &report);
+    EXPECT_EQ(dump(tree), "Old | N:t | .N");
+    EXPECT_EQ(report.captionFromLaterItem, (std::vector<int>{1}));
+    EXPECT_EQ(tree.absoluteIndex(*tree.nodeAt(2).parent()), 1);
+}
+
+TEST(DataFileReaderTest, openingTagsOnly_buildOneDeepChainQuickly) {
+    std::string items;
+    for (int i = 0; i < 200'000; ++i)
+        items += "<Item>";
+    Book book(first(items));
+    EXPECT_EQ(book.first.count(), 200'000);
+    EXPECT_EQ(book.first.nodeAt(199'999).level(), 199'999);
+}
+
+TEST(DataFileReaderTest, readFileBytes_readsTheWholeFileOrSaysWhyNot) {
+    const std::string path = testing::TempDir() + "reader_test_file.dat";
+    const std::string content = "abc\0\r\n\xFF"s + std::string(100'000, 'x');
+    std::ofstream(path, std::ios::binary) << content;
+    EXPECT_EQ(readFileBytes(path), content);
+    std::remove(path.c_str());
+
+    try {
+        readFileBytes(path);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path + "\". No such file or directory");
+    }
+    try {
+        readFileBytes(testing::TempDir());
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + testing::TempDir() + "\". Is a directory");
+    }
+}
