@@ -16,7 +16,8 @@ class QtEditorClipboard : public EditorClipboard {
 public:
     // The windows-1251 bytes of the text followed by one zero byte.
     static inline const QString Cp1251Format = QStringLiteral("text/plain;charset=windows-1251");
-    // The 32-bit locale identifier, least significant byte first.
+    // The 32-bit locale identifier, least significant byte first. There is no registered MIME type for
+    // it, so it travels under a private one that a receiver asks for by name.
     static inline const QString LocaleFormat = QStringLiteral("application/x-locale-id");
 
     void copyText(const QString& text) override;
