@@ -36,8 +36,8 @@ public:
             depth = std::max(depth, level + 1);
             checkNode(node, index);
         });
-        std::cout << treeName_ << " tree (<" << sectionName_ << ">): " << count << " nodes, depth " << depth
-                  << '\n';
+        std::cout << treeName_ << " tree (<" << sectionName_ << ">): " << count
+                  << (count == 1 ? " node" : " nodes") << ", depth " << depth << '\n';
 
         if (!report_.found)
             finding() << "section <" << sectionName_ << "> ... </" << sectionName_ << "> not found\n";

@@ -1,0 +1,229 @@
+#include "ToolRunner.h"
+
+#include "zelmara/data/Cp1251.h"
+#include "zelmara/viewer/PageComposer.h"
+
+#include <string>
+
+namespace zelmara {
+namespace {
+
+using tooltest::ToolRun;
+using tooltest::ToolTest;
+
+std::string cp(std::string_view utf8) {
+    return utf8ToCp1251(utf8).bytes;
+}
+
+std::string book(std::string_view first, std::string_view second) {
+    return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<MorlenkaDorv>\r\n<Morlenka>\r\n" +
+           std::string(first) + "</Morlenka>\r\n\r\n<Dorv>\r\n" + std::string(second) +
+           "</Dorv>\r\n</MorlenkaDorv>\r\n";
+}
+
+// First tree: "Озеро "Синее"" with a control character (text with a tab, a backslash, two lines and escaped
+// markup) with the blank child "Дочь", then the blank root "Второй". Second tree: one root "Д" with text "t".
+const std::string kSmallBook =
+    cp(book("<Item>\r\n"
+            "  <Caption>Озеро\x01 \"Синее\"</Caption>\r\n"
+            "  <Text>\r\n"
+            "a\\b\tc\r\n"
+            "&lt;p&gt;ёж&lt;/p&gt;\r\n"
+            "  </Text>\r\n"
+            "    <Item>\r\n"
+            "      <Caption>Дочь</Caption>\r\n"
+            "      <Text>\r\n"
+            "      </Text>\r\n"
+            "    </Item>\r\n"
+            "</Item>\r\n"
+            "<Item>\r\n"
+            "  <Caption>Второй</Caption>\r\n"
+            "  <Text>\r\n"
+            "  </Text>\r\n"
+            "</Item>\r\n",
+            "<Item>\r\n  <Caption>Д</Caption>\r\n  <Text>\r\nt\r\n  </Text>\r\n</Item>\r\n"));
+
+TEST_F(ToolTest, dump_writesBothTreesAsEscapedUtf8Json) {
+    const ToolRun r = run({"dump", fixture("book.dat", kSmallBook)});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(
+        r.out,
+        "{\"first\":["
+        "{\"caption\":\"Озеро\\u0001 \\\"Синее\\\"\",\"text\":\"a\\\\b\\u0009c\\u000d\\u000a<p>ёж</p>\","
+        "\"children\":[{\"caption\":\"Дочь\",\"text\":\"\",\"children\":[]}]},"
+        "{\"caption\":\"Второй\",\"text\":\"\",\"children\":[]}],"
+        "\"second\":[{\"caption\":\"Д\",\"text\":\"t\",\"children\":[]}]}\n");
+}
+
+TEST_F(ToolTest, dump_fileWithoutSections_givesEmptyTrees) {
+    const ToolRun r = run({"dump", fixture("empty.dat", "")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "{\"first\":[],\"second\":[]}\n");
+}
+
+TEST_F(ToolTest, dump_hundredThousandLevelsDeep_doesNotOverflow) {
+    constexpr int kDepth = 100'000;
+    std::string items;
+    for (int i = 0; i < kDepth; ++i)
+        items += "<Item><Caption>n</Caption><Text></Text>";
+    for (int i = 0; i < kDepth; ++i)
+        items += "</Item>";
+    const ToolRun r = run({"dump", fixture("deep.dat", book(items, ""))});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string node = "{\"caption\":\"n\",\"text\":\"\",\"children\":[";
+    std::string expected = "{\"first\":[";
+    expected.reserve(kDepth * (node.size() + 2) + 40);
+    for (int i = 0; i < kDepth; ++i)
+        expected += node;
+    for (int i = 0; i < kDepth; ++i)
+        expected += "]}";
+    expected += "],\"second\":[]}\n";
+    EXPECT_TRUE(r.out == expected) << "output of " << r.out.size() << " bytes differs";
+}
+
+TEST_F(ToolTest, resave_writesTheProgramsLayout) {
+    // Lone LF line ends, no indentation, a text with markup, a raw "&" and untrimmed caption spaces.
+    const std::string sloppy = cp("<Morlenka><Item><Caption> А </Caption><Text>\n<b>x & y</b>\n</Text>"
+                                  "<Item><Caption>Б</Caption></Item></Item></Morlenka><Dorv></Dorv>");
+    const ToolRun r = run({"resave", fixture("in.dat", sloppy), file("out.dat").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(tooltest::readBytes(file("out.dat")), cp(book("<Item>\r\n"
+                                                            "  <Caption>А</Caption>\r\n"
+                                                            "  <Text>\r\n"
+                                                            "&lt;b&gt;x & y&lt;/b&gt;\r\n"
+                                                            "  </Text>\r\n"
+                                                            "    <Item>\r\n"
+                                                            "      <Caption>Б</Caption>\r\n"
+                                                            "      <Text>\r\n"
+                                                            "      </Text>\r\n"
+                                                            "    </Item>\r\n"
+                                                            "</Item>\r\n",
+                                                            "")));
+}
+
+TEST_F(ToolTest, resave_ofASavedFile_isIdentical) {
+    const std::string in = fixture("in.dat", kSmallBook);
+    ASSERT_EQ(run({"resave", in, file("once.dat").string()}).exitCode, 0);
+    ASSERT_EQ(run({"resave", file("once.dat").string(), file("twice.dat").string()}).exitCode, 0);
+    EXPECT_EQ(tooltest::readBytes(file("once.dat")), tooltest::readBytes(file("twice.dat")));
+    EXPECT_EQ(run({"dump", in}).out, run({"dump", file("twice.dat").string()}).out);
+}
+
+TEST_F(ToolTest, check_cleanFile_reportsSizesAndExitsZero) {
+    const ToolRun r = run({"check", fixture("book.dat", kSmallBook)});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "first tree (<Morlenka>): 3 nodes, depth 2\n"
+                     "second tree (<Dorv>): 1 node, depth 1\n"
+                     "No irregularities found.\n");
+}
+
+TEST_F(ToolTest, check_reportsWhatTheReaderPassesOver) {
+    // Root 0 carries a section tag in its caption; root 1 has no caption tags and takes its child's;
+    // one surplus "</Item>" makes the reader skip the last root; the second section is missing.
+    const std::string irregular = cp("<Morlenka>\r\n"
+                                     "<Item><Caption>Раздел <Morlenka></Caption><Text>т</Text></Item>\r\n"
+                                     "<Item><Text>своё</Text>\r\n"
+                                     "  <Item><Caption>Ребёнок</Caption><Text>x</Text></Item>\r\n"
+                                     "</Item></Item>\r\n"
+                                     "<Item><Caption>Пропавший</Caption><Text>y</Text></Item>\r\n"
+                                     "</Morlenka>\r\n");
+    const ToolRun r = run({"check", fixture("bad.dat", irregular)});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(
+        r.out,
+        "first tree (<Morlenka>): 3 nodes, depth 2\n"
+        "  first tree: 1 item(s) skipped: more </Item> than <Item> tags before them put their level below 0\n"
+        "  first tree: node 0 \"Раздел <Morlenka>\": caption holds the tag text \"<Morlenka>\", which "
+        "misleads "
+        "the reader once saved\n"
+        "  first tree: node 1 \"Ребёнок\": has no caption tags of its own; its caption came from a later "
+        "item\n"
+        "second tree (<Dorv>): 0 nodes, depth 0\n"
+        "  second tree: section <Dorv> ... </Dorv> not found\n"
+        "4 irregularities found.\n");
+}
+
+TEST_F(ToolTest, page_printsTheFramedPageThatStays) {
+    const std::string path = fixture("book.dat", kSmallBook);
+    const std::string header = pageFrame("").substr(0, pageFrame("").find("\r\n"));
+
+    const ToolRun withText = run({"page", path, "first", "0"});
+    EXPECT_EQ(withText.exitCode, 0);
+    EXPECT_EQ(withText.out, header +
+                                "\r\n<center><h4>ОЗЕРО\x01 \"СИНЕЕ\"</h4></center>a\\b\tc\r\n<p>ёж</p>\r\n"
+                                "</body></html>");
+
+    const ToolRun blank = run({"page", path, "first", "2"});
+    EXPECT_EQ(blank.exitCode, 0);
+    EXPECT_EQ(blank.out, header + "\r\n<center><h4>ВТОРОЙ</h4></center><ul></ul>\r\n</body></html>");
+
+    const ToolRun second = run({"page", path, "second", "0"});
+    EXPECT_EQ(second.out, header + "\r\n<center><h4>Д</h4></center>t\r\n</body></html>");
+}
+
+TEST_F(ToolTest, page_listsChildrenByAbsoluteIndex) {
+    const ToolRun r = run({"page", fixture("book.dat", kSmallBook), "first", "1"});
+    EXPECT_NE(r.out.find("<center><h4>ДОЧЬ</h4></center><ul></ul>"), std::string::npos) << r.out;
+    const ToolRun parent = run({"page",
+                                fixture("parent.dat", cp(book("<Item><Caption>P</Caption>"
+                                                              "<Item><Caption>a</Caption>"
+                                                              "<Item><Caption>a1</Caption></Item></Item>"
+                                                              "<Item><Caption>b</Caption></Item></Item>",
+                                                              ""))),
+                                "first", "0"});
+    EXPECT_NE(
+        parent.out.find("<ul><li><a href=\"tree1\">a</a></li><br><li><a href=\"tree3\">b</a></li><br></ul>"),
+        std::string::npos)
+        << parent.out;
+}
+
+TEST_F(ToolTest, help_printsUsageAndExitsZero) {
+    const ToolRun r = run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.rfind("Usage: zelmara-dat", 0), 0u);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ToolTest, wrongUse_oneLineOnStderrAndExitTwo) {
+    const std::string good = fixture("book.dat", kSmallBook);
+    std::filesystem::create_directory(file("folder"));
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"dump"},
+        {"dump", good, good},
+        {"dump", file("missing.dat").string()},
+        {"dump", file("folder").string()},
+        {"check", file("missing.dat").string()},
+        {"resave", good},
+        {"resave", file("missing.dat").string(), file("out.dat").string()},
+        {"resave", good, file("no-such-folder/out.dat").string()},
+        {"resave", good, file("folder").string()},
+        {"page", good, "first"},
+        {"page", good, "third", "0"},
+        {"page", good, "first", "x"},
+        {"page", good, "first", "1x"},
+        {"page", good, "first", ""},
+        {"page", good, "first", "99999999999"},
+        {"page", good, "first", "3"},
+        {"page", good, "second", "1"},
+        {"page", good, "first", "-1"},
+        {"page", file("missing.dat").string(), "first", "0"},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const std::string& a : args)
+            shown += " [" + a + "]";
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_TRUE(!r.err.empty() && r.err.find('\n') == r.err.size() - 1) << shown << ": " << r.err;
+    }
+    EXPECT_EQ(tooltest::readBytes(good), kSmallBook);
+}
+
+} // namespace
+} // namespace zelmara
