@@ -52,6 +52,8 @@ TEST(PageFrameTest, pageBytesEndEveryLineWithCrLf) {
               kHeader + "\r\na\r\nb\r\nc\r\nd\r\n\r\ne\r\n</body></html>\r\n");
     EXPECT_EQ(pageBytes("line\r\n"), kHeader + "\r\nline\r\n\r\n</body></html>\r\n");
     EXPECT_EQ(pageBytes(""), kHeader + "\r\n\r\n</body></html>\r\n");
+    // Line ends at the body's edges meet the frame's own CR LF and stay line ends of their own.
+    EXPECT_EQ(pageBytes("\na\r"), kHeader + "\r\n\r\na\r\n\r\n</body></html>\r\n");
 }
 
 TEST(PageFrameTest, headingUpperCasesAlongTheCodePage) {
