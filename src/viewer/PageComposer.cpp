@@ -27,11 +27,13 @@ void appendChildList(std::string& out, const ArticleTree& tree, const ArticleNod
     constexpr std::string_view kItemStart = "<li><a href=\"tree";
     constexpr std::string_view kItemMiddle = "\">";
     constexpr std::string_view kItemEnd = "</a></li><br>";
+    constexpr std::string_view kListOpen = "<ul>";
+    constexpr std::string_view kListClose = "</ul>";
     // Indices follow from subtree sizes, so the list costs one walk to the node, not one per child.
     const int first = tree.absoluteIndex(node) + 1;
 
     // A list of thousands of children is hundreds of kilobytes: size it once rather than regrow it.
-    std::size_t size = out.size() + 9;
+    std::size_t size = out.size() + kListOpen.size() + kListClose.size();
     int index = first;
     for (const ArticleNode* child = node.firstChild(); child; child = child->nextSibling()) {
         size += kItemStart.size() + decimalDigits(index) + kItemMiddle.size() + child->caption().size() +
@@ -40,7 +42,7 @@ void appendChildList(std::string& out, const ArticleTree& tree, const ArticleNod
     }
     out.reserve(size);
 
-    out += "<ul>";
+    out += kListOpen;
     index = first;
     for (const ArticleNode* child = node.firstChild(); child; child = child->nextSibling()) {
         out += kItemStart;
@@ -50,7 +52,7 @@ void appendChildList(std::string& out, const ArticleTree& tree, const ArticleNod
         out += kItemEnd;
         index += child->subtreeSize();
     }
-    out += "</ul>";
+    out += kListClose;
 }
 
 } // namespace
