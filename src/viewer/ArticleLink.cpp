@@ -55,7 +55,7 @@ std::int32_t readLinkNumber(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    // Pascal-style: the sign comes first, then the hexadecimal marker.
+    // The sign comes first, then the hexadecimal marker: "-$10" and "-0x10" read, "$-10" does not.
     int base = 10;
     if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
         base = 16;
