@@ -19,10 +19,11 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
 
-// Collects small pieces into large writes to the sink.
+// Collects small pieces into large writes to the sink. The buffer grows as needed up to its limit,
+// so a small book costs no large allocation.
 class LineWriter {
 public:
-    explicit LineWriter(ByteSink& sink) : sink_(sink) { buffer_.reserve(kBufferSize); }
+    explicit LineWriter(ByteSink& sink) : sink_(sink) {}
 
     void put(std::string_view s) {
         if (buffer_.size() + s.size() > kBufferSize) {
