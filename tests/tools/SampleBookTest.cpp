@@ -5,7 +5,6 @@
 #include "zelmara/viewer/ArticleLink.h"
 
 #include <map>
-#include <regex>
 #include <set>
 #include <utility>
 
@@ -30,6 +29,27 @@ TEST_F(ToolTest, sampleBook_checksClean) {
 
 // Links whose text is an inflected form of the target's caption; every other link's text is the caption.
 // Keyed by tree (0 first, 1 second) and link text, UTF-8.
+struct Link {
+    std::string address;
+    std::string text;
+};
+
+// Every "<a href="...">text</a>" of an article, in order.
+std::vector<Link> linksIn(const std::string& html) {
+    constexpr std::string_view kOpen = "<a href=\"";
+    std::vector<Link> links;
+    for (std::size_t at = html.find(kOpen); at != std::string::npos; at = html.find(kOpen, at + 1)) {
+        const std::size_t address = at + kOpen.size();
+        const std::size_t addressEnd = html.find("\">", address);
+        const std::size_t textEnd = html.find("</a>", addressEnd);
+        if (addressEnd == std::string::npos || textEnd == std::string::npos)
+            break;
+        links.push_back({html.substr(address, addressEnd - address),
+                         html.substr(addressEnd + 2, textEnd - addressEnd - 2)});
+    }
+    return links;
+}
+
 const std::map<std::pair<int, std::string>, std::string> kInflectedLinks = {
     {{0, "погоде"}, "Погода и времена года"},
     {{0, "чайки"}, "Чайка-хохотунья"},
@@ -47,7 +67,6 @@ const std::map<std::pair<int, std::string>, std::string> kInflectedLinks = {
 TEST(SampleBookTest, everyArticleLinkLandsOnTheArticleItNames) {
     ArticleTree trees[2];
     loadBook(tooltest::readBytes(ZELMARA_SAMPLE_BOOK), trees[0], trees[1]);
-    const std::regex link("<a href=\"([^\"]*)\">([^<]*)</a>");
     std::set<std::pair<int, std::string>> inflectedSeen;
     int links[2] = {0, 0};
 
@@ -55,12 +74,11 @@ TEST(SampleBookTest, everyArticleLinkLandsOnTheArticleItNames) {
         for (int i = 0; i < trees[t].count(); ++i) {
             const ArticleNode& node = trees[t].nodeAt(i);
             const std::string& text = node.info()->ArticleText;
-            for (auto m = std::sregex_iterator(text.begin(), text.end(), link); m != std::sregex_iterator();
-                 ++m) {
-                const std::string label = cp1251ToUtf8((*m)[2].str());
+            for (const Link& link : linksIn(text)) {
+                const std::string label = cp1251ToUtf8(link.text);
                 const std::string where =
                     "tree " + std::to_string(t) + ", node " + std::to_string(i) + ", link \"" + label + "\"";
-                const std::optional<std::int32_t> target = articleLinkIndex((*m)[1].str());
+                const std::optional<std::int32_t> target = articleLinkIndex(link.address);
                 ASSERT_TRUE(target.has_value()) << where;
                 ASSERT_GE(*target, 0) << where;
                 ASSERT_LT(*target, trees[t].count()) << where;
