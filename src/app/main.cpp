@@ -1,0 +1,37 @@
+// Start-up: the splash window, half a second, then the main window on the data file beside the program.
+#include "OpenMainWindow.h"
+#include "QtEditorClipboard.h"
+#include "TForm1.h"
+#include "TForm2.h"
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QThread>
+#include <QTranslator>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+
+    // Qt's own texts in Russian, so the message boxes read "Да" and "Нет".
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    auto splash = std::make_unique<TForm2>();
+    splash->show();
+    // The thread blocks until the main window exists, so the splash must be drawn now.
+    splash->repaint();
+    QApplication::processEvents();
+    QThread::msleep(500);
+
+    QtUserPrompts prompts(nullptr);
+    QtEditorClipboard clipboard;
+    const std::filesystem::path folder(
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    const std::unique_ptr<TForm1> window = openMainWindow(folder, prompts, clipboard, std::move(splash));
+    return QApplication::exec();
+}

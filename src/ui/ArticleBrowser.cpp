@@ -1,0 +1,66 @@
+#include "ArticleBrowser.h"
+
+#include "Cp1251Codec.h"
+#include "zelmara/viewer/PageComposer.h"
+
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextCursor>
+#include <QUrl>
+
+ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent) {
+    setObjectName(QStringLiteral("WebBrowser1"));
+    setOpenLinks(false);
+    setFrameShape(QFrame::NoFrame);
+
+    // The pages ask for black text and black links on white; the rich-text engine ignores the body's
+    // link colours, so the palette and the default style sheet carry them.
+    QPalette p = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base, Qt::white);
+        p.setColor(group, QPalette::Text, Qt::black);
+        p.setColor(group, QPalette::Link, Qt::black);
+        p.setColor(group, QPalette::LinkVisited, Qt::black);
+    }
+    setPalette(p);
+    document()->setDefaultStyleSheet(QStringLiteral("a { color: #000000; }"));
+
+    connect(this, &QTextBrowser::anchorClicked, this, &ArticleBrowser::onAnchorClicked);
+}
+
+void ArticleBrowser::ShowText(std::string_view body) {
+    setHtml(fromCp1251(zelmara::pageBytes(body)));
+}
+
+void ArticleBrowser::followLink(const QString& address) {
+    bool cancel = false;
+    emit beforeNavigate(address, &cancel);
+    if (cancel)
+        return;
+    if (address.startsWith(QLatin1Char('#'))) {
+        scrollToAnchor(address.mid(1));
+        return;
+    }
+    const QUrl url(address);
+    static const QStringList external = {QStringLiteral("http"), QStringLiteral("https"),
+                                         QStringLiteral("mailto"), QStringLiteral("ftp")};
+    if (external.contains(url.scheme(), Qt::CaseInsensitive))
+        QDesktopServices::openUrl(url);
+}
+
+void ArticleBrowser::mouseReleaseEvent(QMouseEvent* event) {
+    activatedHref_ = anchorAt(event->position().toPoint());
+    QTextBrowser::mouseReleaseEvent(event);
+    activatedHref_.clear();
+}
+
+void ArticleBrowser::keyPressEvent(QKeyEvent* event) {
+    activatedHref_ = textCursor().charFormat().anchorHref();
+    QTextBrowser::keyPressEvent(event);
+    activatedHref_.clear();
+}
+
+void ArticleBrowser::onAnchorClicked(const QUrl& url) {
+    followLink(activatedHref_.isEmpty() ? url.toString() : activatedHref_);
+}

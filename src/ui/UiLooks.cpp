@@ -1,0 +1,54 @@
+#include "UiLooks.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QWidget>
+
+namespace {
+
+QFont withFamily(const QString& preferred, int pixelSize) {
+    QFont font = QFontDatabase::hasFamily(preferred) ? QFont(preferred)
+                                                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(pixelSize);
+    font.setBold(false);
+    font.setItalic(false);
+    return font;
+}
+
+} // namespace
+
+QFont formFont(int pixelSize) {
+    return withFamily(QStringLiteral("Tahoma"), pixelSize);
+}
+
+QFont boldFont(int pixelSize) {
+    QFont font = formFont(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+QFont editorFont(int pixelSize) {
+    return withFamily(QStringLiteral("Arial"), pixelSize);
+}
+
+QColor windowColour() {
+    return QApplication::palette().color(QPalette::Active, QPalette::Base);
+}
+
+QColor grayTextColour() {
+    return QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+}
+
+void fillBackground(QWidget* widget, const QColor& colour) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, colour);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    widget->setPalette(p);
+}

@@ -1,0 +1,144 @@
+// The test page driven through its own controls, as the user drives it.
+#include "TestPage.h"
+#include "BevelPanel.h"
+#include "ScriptedPrompts.h"
+#include "zelmara/constitution/TestEngine.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+class TestPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        for (int i = 1; i <= 138; ++i)
+            questions_.append(QStringLiteral("Утверждение %1").arg(i));
+        page_ = std::make_unique<TestPage>(engine_, questions_, prompts_);
+        page_->resize(585, 599);
+        page_->show();
+        page_->Button1Click(nullptr);
+    }
+    void cleanup() {
+        page_.reset();
+        questions_.clear();
+        engine_ = {};
+        prompts_ = {};
+    }
+
+    void start_firstStatementNoChoiceNextDisabled() {
+        QCOMPARE(page_->Label7->text(), QStringLiteral("1 из 138"));
+        QCOMPARE(page_->Label2->text(), QStringLiteral("Утверждение 1"));
+        QCOMPARE(page_->itemIndex(), -1);
+        QVERIFY(!page_->Button2->isEnabled());
+        QVERIFY(page_->Panel8->isHidden());
+        QVERIFY(prompts_.questions.isEmpty());
+    }
+
+    void choosing_enablesNext_answeringClearsChoiceAndMovesOn() {
+        choose(1);
+        QVERIFY(page_->Button2->isEnabled());
+        QTest::mouseClick(page_->Button2, Qt::LeftButton);
+        QCOMPARE(page_->itemIndex(), -1);
+        QVERIFY(!page_->Button2->isEnabled());
+        QCOMPARE(page_->Label7->text(), QStringLiteral("2 из 138"));
+        QCOMPARE(page_->Label2->text(), QStringLiteral("Утверждение 2"));
+        QCOMPARE(page_->Shape1->height(), 1);
+        QVERIFY(page_->Shape1->isVisibleTo(page_.get()));
+        QVERIFY(!page_->Shape2->isVisibleTo(page_.get())); // a bar of height 0 is not drawn
+    }
+
+    void wholeTest_endsInResult_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("rare");
+        QTest::addColumn<int>("barHeight");
+        QTest::newRow("all 0") << 0 << QStringLiteral("Вата") << false << 0;
+        QTest::newRow("all 2") << 2 << QStringLiteral("Вата-Питта-Капха") << true << 92;
+    }
+    void wholeTest_endsInResult() {
+        QFETCH(int, answer);
+        QFETCH(QString, result);
+        QFETCH(bool, rare);
+        QFETCH(int, barHeight);
+        answerAll(answer);
+
+        QVERIFY(page_->Panel8->isVisibleTo(page_.get()));
+        QCOMPARE(page_->Label21->text(), result);
+        QCOMPARE(page_->Label22->isVisibleTo(page_.get()), rare);
+        QCOMPARE(page_->Label7->text(), QStringLiteral("138 из 138"));
+        QCOMPARE(page_->Label2->text(), QStringLiteral("Утверждение 138"));
+        for (QWidget* bar : {page_->Shape1, page_->Shape2, page_->Shape3}) {
+            QCOMPARE(bar->isVisibleTo(page_.get()), barHeight > 0);
+            if (barHeight > 0) {
+                QCOMPARE(bar->height(), barHeight);
+                QCOMPARE(bar->geometry().bottom(),
+                         bar->parentWidget()->height() - 2); // on the inner bottom edge
+            }
+        }
+        choose(0);
+        QVERIFY(!page_->Button2->isEnabled()); // finished: no more answers
+    }
+
+    void restart_yes_backToStatementOne() {
+        answerAll(2);
+        prompts_.answers = {true};
+        QTest::mouseClick(page_->Button1, Qt::LeftButton);
+        QCOMPARE(prompts_.questions, QStringList{QStringLiteral("Начать тест заново?")});
+        QCOMPARE(page_->Label7->text(), QStringLiteral("1 из 138"));
+        QCOMPARE(page_->Label2->text(), QStringLiteral("Утверждение 1"));
+        QVERIFY(page_->Panel8->isHidden());
+        for (QWidget* bar : {page_->Shape1, page_->Shape2, page_->Shape3})
+            QVERIFY(!bar->isVisibleTo(page_.get()));
+        QCOMPARE(engine_.QuestionIndex, 0);
+    }
+
+    void restart_no_changesNothing() {
+        choose(2);
+        QTest::mouseClick(page_->Button2, Qt::LeftButton);
+        choose(1);
+        prompts_.answers = {false};
+        QTest::mouseClick(page_->Button1, Qt::LeftButton);
+        QCOMPARE(prompts_.questions.size(), 1);
+        QCOMPARE(page_->Label7->text(), QStringLiteral("2 из 138"));
+        QCOMPARE(page_->itemIndex(), 1);
+        QVERIFY(page_->Button2->isEnabled());
+        QCOMPARE(page_->Shape1->height(), 2);
+        QCOMPARE(engine_.VataScore, 2);
+    }
+
+    void centreFrame_truncatesTowardZero_data() {
+        QTest::addColumn<int>("pageWidth");
+        QTest::addColumn<int>("left");
+        QTest::newRow("design size") << 585 << 136;
+        QTest::newRow("narrower than the frame") << 300 << -6;
+        QTest::newRow("one pixel narrower") << 312 << 0;
+    }
+    void centreFrame_truncatesTowardZero() {
+        QFETCH(int, pageWidth);
+        QFETCH(int, left);
+        page_->resize(pageWidth, 599);
+        page_->centreFrame();
+        QCOMPARE(page_->Panel7->pos(), QPoint(left, 130));
+    }
+
+private:
+    void choose(int item) { page_->radioItems->button(item)->click(); }
+    void answerAll(int item) {
+        for (int i = 0; i < 138; ++i) {
+            choose(item);
+            page_->Button2->click();
+        }
+    }
+
+    zelmara::TestEngine engine_;
+    QStringList questions_;
+    ScriptedPrompts prompts_;
+    std::unique_ptr<TestPage> page_;
+};
+
+QTEST_MAIN(TestPageTest)
+#include "TestPageTest.moc"

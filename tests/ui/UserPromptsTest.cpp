@@ -1,0 +1,88 @@
+// The message boxes: their caption, icon and buttons, and the application title they carry.
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class UserPromptsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void applicationTitle_cutsAtFirstDotAndLowersTheRest_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << QStringLiteral("/usr/bin/zelmara") << QStringLiteral("zelmara");
+        QTest::newRow("capitals after the first")
+            << QStringLiteral("/opt/ZELMARA.bin") << QStringLiteral("Zelmara");
+        QTest::newRow("first dot counts") << QStringLiteral("/x/Book.v2.exe") << QStringLiteral("Book");
+        QTest::newRow("dot in the folder is ignored")
+            << QStringLiteral("/a.b/Prog") << QStringLiteral("Prog");
+        QTest::newRow("lower first letter stays")
+            << QStringLiteral("/x/mOrLeNkA") << QStringLiteral("morlenka");
+        QTest::newRow("Cyrillic") << QStringLiteral("/x/ЗЕЛМАРА.exe") << QStringLiteral("Зелмара");
+    }
+    void applicationTitle_cutsAtFirstDotAndLowersTheRest() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(applicationTitle(path), title);
+    }
+
+    void ask_isYesNoQuestionWithApplicationTitle_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void ask_isYesNoQuestionWithApplicationTitle() {
+        QFETCH(bool, yes);
+        QtUserPrompts prompts(nullptr);
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+        answerNextBox([&](QMessageBox* box) {
+            icon = box->icon();
+            title = box->windowTitle();
+            text = box->text();
+            buttons = box->standardButtons();
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        QCOMPARE(prompts.ask(QStringLiteral("Начать тест заново?")), yes);
+        QCOMPARE(icon, QMessageBox::Question);
+        QCOMPARE(title, applicationTitle(QCoreApplication::applicationFilePath()));
+        QCOMPARE(text, QStringLiteral("Начать тест заново?"));
+        QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+    }
+
+    void showError_isCriticalBoxWithOk() {
+        QtUserPrompts prompts(nullptr);
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        answerNextBox([&](QMessageBox* box) {
+            icon = box->icon();
+            buttons = box->standardButtons();
+            box->button(QMessageBox::Ok)->click();
+        });
+        prompts.showError(QStringLiteral("Invalid index"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+private:
+    // Acts on the next message box once it is open.
+    template <typename F> void answerNextBox(F act) {
+        QTimer::singleShot(0, this, [this, act] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                answerNextBox(act); // not open yet
+                return;
+            }
+            act(box);
+        });
+    }
+};
+
+QTEST_MAIN(UserPromptsTest)
+#include "UserPromptsTest.moc"
