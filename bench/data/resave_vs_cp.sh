@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Times `zelmara-dat resave IN OUT` against `cp IN OUT && sync OUT` on the large generated book
+# (200,000 articles, about 100 MB), alternating the two RUNS times (default 5), and prints each run's
+# wall time and peak resident memory (/usr/bin/time's "Maximum resident set size") with the medians.
+# Usage: bench/data/resave_vs_cp.sh [BIN_DIR [RUNS]]   (BIN_DIR defaults to build-data/bin)
+set -euo pipefail
+bin=$(realpath "${1:-build-data/bin}")
+runs=${2:-5}
+work=$(mktemp -d "${TMPDIR:-/tmp}/zelmara-resave.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+"$bin/zelmara-make-book" "$work/in.dat"
+size=$(stat -c %s "$work/in.dat")
+echo "book: $size bytes"
+
+measure() { # label, command...
+  local label=$1
+  shift
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@"
+  read -r seconds kilobytes <"$work/time"
+  echo "$label $seconds $kilobytes" | tee -a "$work/results"
+}
+
+for ((i = 1; i <= runs; i++)); do
+  rm -f "$work/out.dat" "$work/copy.dat"
+  sync
+  measure resave "$bin/zelmara-dat" resave "$work/in.dat" "$work/out.dat"
+  measure copy sh -c 'cp "$1" "$2" && sync "$2"' sh "$work/in.dat" "$work/copy.dat"
+done
+cmp "$work/in.dat" "$work/out.dat" && echo "resave wrote the same bytes it read"
+
+median() { grep "^$1 " "$work/results" | awk '{print $'"$2"'}' | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+resave_s=$(median resave 2); copy_s=$(median copy 2); resave_kb=$(median resave 3)
+echo "median wall time: resave ${resave_s} s, cp+sync ${copy_s} s, ratio $(echo "$resave_s / $copy_s" | bc -l | cut -c1-4)"
+echo "median peak RSS of resave: ${resave_kb} KB = $(echo "$resave_kb * 1024 / $size" | bc -l | cut -c1-4) x the file size"
