@@ -6,6 +6,7 @@
 #include "ArticleTreeView.h"
 #include "EditorToolbar.h"
 #include "InfoSheets.h"
+#include "PageControl.h"
 #include "TestPage.h"
 #include "UiLooks.h"
 
@@ -76,9 +77,8 @@ void TForm1::buildLayout() {
     Splitter1->setChildrenCollapsible(false);
     layout->addWidget(Splitter1);
 
-    PageControl1 = new QTabWidget(Splitter1);
+    PageControl1 = new PageControl(Splitter1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->tabBar()->setFont(boldFont());
     TabSheet1 = tabSheet(PageControl1, "TabSheet1", QStringLiteral("Морленка"));
     TabSheet2 = tabSheet(PageControl1, "TabSheet2", QStringLiteral("Дорв"));
     TabSheet3 = tabSheet(PageControl1, "TabSheet3", QStringLiteral("Тест"));

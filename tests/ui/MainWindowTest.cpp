@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -85,6 +86,7 @@ private slots:
         QCOMPARE(w().PageControl1->width(), 222);
         QCOMPARE(w().Splitter1->handleWidth(), 3);
         QCOMPARE(w().Panel1->width(), 585);
+        QVERIFY(w().PageControl1->tabBar()->tabRect(3).right() < w().PageControl1->width()); // no scrolling
         const QStringList tabs = {w().PageControl1->tabText(0), w().PageControl1->tabText(1),
                                   w().PageControl1->tabText(2), w().PageControl1->tabText(3)};
         QCOMPARE(tabs, QStringList({QStringLiteral("Морленка"), QStringLiteral("Дорв"),
