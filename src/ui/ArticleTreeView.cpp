@@ -3,7 +3,6 @@
 #include "ArticleTreeModel.h"
 #include "UiLooks.h"
 
-#include <QMouseEvent>
 
 ArticleTreeView::ArticleTreeView(QWidget* parent) : QTreeView(parent) {
     setHeaderHidden(true);
@@ -14,6 +13,7 @@ ArticleTreeView::ArticleTreeView(QWidget* parent) : QTreeView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setReadOnly(true);
     setRowSelect(true);
+    // A right click selects the node under the mouse already (QAbstractItemView does so for any button).
 
     // The selection stays visible when the tree loses the focus.
     QPalette p = palette();
@@ -59,18 +59,6 @@ void ArticleTreeView::setReadOnly(bool readOnly) {
 void ArticleTreeView::setRowSelect(bool rowSelect) {
     setSelectionBehavior(rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     setAllColumnsShowFocus(rowSelect);
-}
-
-void ArticleTreeView::mousePressEvent(QMouseEvent* event) {
-    // A right click selects the node under the mouse, so a context menu acts on it.
-    if (event->button() == Qt::RightButton) {
-        const QModelIndex index = indexAt(event->position().toPoint());
-        if (index.isValid())
-            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        event->accept();
-        return;
-    }
-    QTreeView::mousePressEvent(event);
 }
 
 void ArticleTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

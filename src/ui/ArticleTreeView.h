@@ -37,7 +37,6 @@ signals:
     void nodeChanged(ArticleTreeView* tree, zelmara::ArticleNode* node);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:

@@ -93,6 +93,30 @@ private slots:
                                     QStringLiteral("Тест"), QStringLiteral("About")}));
     }
 
+    void trees_readOnlyRowSelectingNavigation() {
+        open();
+        for (ArticleTreeView* tree : {w().TreeView1, w().TreeView2}) {
+            QVERIFY(tree->isHeaderHidden());
+            QCOMPARE(tree->indentation(), 19);
+            QCOMPARE(tree->editTriggers(), QAbstractItemView::NoEditTriggers);
+            QCOMPARE(tree->selectionBehavior(), QAbstractItemView::SelectRows);
+            QCOMPARE(tree->palette().color(QPalette::Inactive, QPalette::Highlight),
+                     tree->palette().color(QPalette::Active, QPalette::Highlight));
+        }
+    }
+
+    void rightClick_selectsAndShowsNodeUnderMouse() {
+        open();
+        ArticleTreeView* tree = w().TreeView1;
+        const ArticleNode& second = w().book().first.nodeAt(5);
+        const QRect row = tree->visualRect(tree->articleModel()->indexOf(&second));
+        QVERIFY(row.isValid());
+        QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, row.center());
+        QCOMPARE(tree->selectedNode(), &second);
+        QCOMPARE(w().currentNode(), &second);
+        QVERIFY(w().WebBrowser1->toPlainText().contains(QStringLiteral("Вторая статья")));
+    }
+
     void tabs_subjectTabShowsThatTreesSelectedNode() {
         open();
         w().PageControl1->setCurrentIndex(1);
