@@ -55,7 +55,6 @@ public:
     Book& book() { return book_; }
     const zelmara::TestEngine& testEngine() const { return engine_; }
 
-    QWidget* central;
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
     QWidget* TabSheet2;

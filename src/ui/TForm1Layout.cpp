@@ -66,7 +66,7 @@ TForm1::TForm1(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent
 }
 
 void TForm1::buildLayout() {
-    central = new QWidget(this);
+    auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -129,9 +129,6 @@ void TForm1::buildArticlePanel(QWidget* parent) {
     layout->addWidget(Label23);
 
     Memo1 = new ArticleEditor(prompts_, clipboard_, Panel1);
-    Memo1->setFont(editorFont());
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->hide();
     layout->addWidget(Memo1, 1);
 

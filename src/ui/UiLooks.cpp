@@ -5,21 +5,14 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace {
-
-QFont withFamily(const QString& preferred, int pixelSize) {
-    QFont font = QFontDatabase::hasFamily(preferred) ? QFont(preferred)
-                                                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+QFont formFont(int pixelSize) {
+    const QString tahoma = QStringLiteral("Tahoma");
+    QFont font = QFontDatabase::hasFamily(tahoma) ? QFont(tahoma)
+                                                  : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(pixelSize);
     font.setBold(false);
     font.setItalic(false);
     return font;
-}
-
-} // namespace
-
-QFont formFont(int pixelSize) {
-    return withFamily(QStringLiteral("Tahoma"), pixelSize);
 }
 
 QFont boldFont(int pixelSize) {

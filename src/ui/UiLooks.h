@@ -10,8 +10,6 @@ class QWidget;
 // Tahoma when the system has it, else the system's sans-serif.
 QFont formFont(int pixelSize = 11);
 QFont boldFont(int pixelSize = 11);
-// The editor's face: Arial when the system has it, else the system's sans-serif.
-QFont editorFont(int pixelSize = 11);
 
 inline const QColor kRed{255, 0, 0};
 inline const QColor kNavy{0, 0, 128};
