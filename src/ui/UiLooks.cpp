@@ -21,10 +21,6 @@ QFont boldFont(int pixelSize) {
     return font;
 }
 
-QFont editorFont(int pixelSize) {
-    return withFamily(QStringLiteral("Arial"), pixelSize);
-}
-
 QColor windowColour() {
     return QApplication::palette().color(QPalette::Active, QPalette::Base);
 }
