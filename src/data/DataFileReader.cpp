@@ -3,13 +3,16 @@
 #include "zelmara/data/Cp1251.h"
 #include "zelmara/data/Error.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,41 +29,97 @@ constexpr std::string_view kCaptionClose = "</Caption>";
 constexpr std::string_view kTextOpen = "<Text>";
 constexpr std::string_view kTextClose = "</Text>";
 
-bool isNormalized(std::string_view bytes) {
-    if (!bytes.empty() && bytes.back() != '\n')
-        return false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
-            return false;
-        if (c == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-            return false;
-    }
-    return true;
+// High bit set in each byte of `x` that equals `c`, exactly (no false positives across bytes).
+std::uint64_t bytesEqual(std::uint64_t x, unsigned char c) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t t = x ^ (0x0101010101010101ULL * c);
+    return ~(((t & kLow7) + kLow7) | t | kLow7);
 }
 
-// Answers "first occurrence of the tag at or after a position" for one tag over one section.
-// The reader asks each tag at positions that never go back, so a cached answer usually serves and
-// every byte is scanned about once per tag, which keeps reading linear on files that lack a tag.
-class TagCursor {
-public:
-    TagCursor(std::string_view text, std::string_view tag) : text_(text), tag_(tag) {}
+// True when the text has no NUL, every CR is followed by LF, every LF follows a CR and the text ends
+// with a line break. Checked eight bytes at a time, since a large book is normally in this form and
+// the check then is all the normalizing it needs.
+bool isNormalized(std::string_view bytes) {
+    if (bytes.empty())
+        return true;
+    if (bytes.back() != '\n')
+        return false;
+    std::uint64_t bad = 0;
+    std::uint64_t crBefore = 0; // high bit of byte 0 set when the byte before this word is a CR
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        static_assert(std::endian::native == std::endian::little);
+        const std::uint64_t cr = bytesEqual(word, '\r');
+        bad |= (bytesEqual(word, '\n') ^ ((cr << 8) | crBefore)) | bytesEqual(word, 0);
+        crBefore = cr >> 56;
+        if ((i & 0xFFFF) == 0 && bad)
+            return false;
+    }
+    bool previousIsCr = crBefore != 0;
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\0' || (c == '\n') != previousIsCr)
+            return false;
+        previousIsCr = c == '\r';
+    }
+    return bad == 0;
+}
 
-    std::size_t next(std::size_t from) {
-        if (!asked_ || from < from_ || (found_ != npos && found_ < from)) {
-            found_ = text_.find(tag_, from);
-            asked_ = true;
+// Where each of the six tags stands in a section, found in one pass over its "<" characters.
+struct TagPositions {
+    std::vector<std::size_t> itemOpen, itemClose, captionOpen, captionClose, textOpen, textClose;
+
+    explicit TagPositions(std::string_view section) {
+        for (std::size_t at = section.find('<'); at != npos; at = section.find('<', at + 1)) {
+            const std::string_view rest = section.substr(at);
+            if (std::vector<std::size_t>* list = listFor(rest))
+                list->push_back(at);
         }
-        from_ = from;
-        return found_;
     }
 
 private:
-    std::string_view text_;
-    std::string_view tag_;
-    bool asked_ = false;
+    std::vector<std::size_t>* listFor(std::string_view rest) {
+        if (rest.size() < 2)
+            return nullptr;
+        const bool closing = rest[1] == '/';
+        const auto is = [&](std::string_view tag) { return rest.starts_with(tag); };
+        switch (rest[closing ? 2 : 1]) {
+        case 'I':
+            return closing ? (is(kItemClose) ? &itemClose : nullptr) : (is(kItemOpen) ? &itemOpen : nullptr);
+        case 'C':
+            return closing ? (is(kCaptionClose) ? &captionClose : nullptr)
+                           : (is(kCaptionOpen) ? &captionOpen : nullptr);
+        case 'T':
+            return closing ? (is(kTextClose) ? &textClose : nullptr) : (is(kTextOpen) ? &textOpen : nullptr);
+        default:
+            return nullptr;
+        }
+    }
+};
+
+// Answers "first occurrence of one tag at or after a position" from that tag's sorted positions.
+// The reader asks at positions that never go back, so the answer is found by stepping forward and
+// reading a section costs time linear in its size, even on files whose items lack a tag.
+class TagCursor {
+public:
+    explicit TagCursor(const std::vector<std::size_t>& positions) : positions_(positions) {}
+
+    std::size_t next(std::size_t from) {
+        if (from < from_)
+            index_ = static_cast<std::size_t>(std::lower_bound(positions_.begin(), positions_.end(), from) -
+                                              positions_.begin());
+        from_ = from;
+        while (index_ < positions_.size() && positions_[index_] < from)
+            ++index_;
+        return index_ < positions_.size() ? positions_[index_] : npos;
+    }
+
+private:
+    const std::vector<std::size_t>& positions_;
+    std::size_t index_ = 0;
     std::size_t from_ = 0;
-    std::size_t found_ = npos;
 };
 
 // The text between "&lt;"/"&gt;" markers with both turned back into "<" and ">". One pass gives the
@@ -188,12 +247,13 @@ private:
     int attached_ = 0;
     std::optional<ArticleTree::Batch> batch_;
 
-    TagCursor items_{section_, kItemOpen};
-    TagCursor closes_{section_, kItemClose};
-    TagCursor captions_{section_, kCaptionOpen};
-    TagCursor captionEnds_{section_, kCaptionClose};
-    TagCursor texts_{section_, kTextOpen};
-    TagCursor textEnds_{section_, kTextClose};
+    TagPositions tags_{section_};
+    TagCursor items_{tags_.itemOpen};
+    TagCursor closes_{tags_.itemClose};
+    TagCursor captions_{tags_.captionOpen};
+    TagCursor captionEnds_{tags_.captionClose};
+    TagCursor texts_{tags_.textOpen};
+    TagCursor textEnds_{tags_.textClose};
 
     std::size_t pos_ = 0;
     std::int64_t level_ = -1;
@@ -203,6 +263,18 @@ private:
     std::int64_t lastLevel_ = -1;
 };
 
+// Asks the kernel to back a large buffer with huge pages before it is first touched: filling 100 MB
+// page by page costs tens of thousands of page faults, which dominate reading a large book.
+void adviseHugePages(char* data, std::size_t size) {
+    constexpr std::uintptr_t kPage = 4096;
+    if (size < (std::size_t{4} << 20))
+        return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE); // only a hint
+}
+
 [[noreturn]] void throwCannotOpen(const std::filesystem::path& path, int error) {
     throw Error("Cannot open file \"" + path.string() + "\". " + std::strerror(error));
 }
@@ -210,10 +282,13 @@ private:
 } // namespace
 
 std::string normalizeLineBreaks(std::string bytes) {
-    if (const std::size_t nul = bytes.find('\0'); nul != npos)
-        bytes.resize(nul);
     if (isNormalized(bytes))
         return bytes;
+    if (const std::size_t nul = bytes.find('\0'); nul != npos) {
+        bytes.resize(nul);
+        if (isNormalized(bytes))
+            return bytes;
+    }
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16 + 2);
     std::size_t i = 0;
@@ -269,7 +344,11 @@ std::string readFileBytes(const std::filesystem::path& path) {
         throwCannotOpen(path, EISDIR);
 
     // Sized to the file up front so the book is held once; a file that grows meanwhile is read on.
-    std::string bytes(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+    const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    std::string bytes;
+    bytes.reserve(size);
+    adviseHugePages(bytes.data(), size);
+    bytes.resize(size);
     std::size_t used = 0;
     std::array<char, 65536> spill;
     for (;;) {

@@ -2,10 +2,12 @@
 
 #include "zelmara/data/Error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -19,21 +21,21 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
 
-// Collects small pieces into large writes to the sink. The buffer grows as needed up to its limit,
-// so a small book costs no large allocation.
+// Collects the pieces of lines into large writes to the sink. The buffer starts small and grows to
+// its limit only for a large book.
 class LineWriter {
 public:
     explicit LineWriter(ByteSink& sink) : sink_(sink) {}
 
     void put(std::string_view s) {
-        if (buffer_.size() + s.size() > kBufferSize) {
+        if (s.size() > kBufferSize) {
             flush();
-            if (s.size() >= kBufferSize) {
-                sink_.write(s.data(), s.size());
-                return;
-            }
+            sink_.write(s.data(), s.size());
+            return;
         }
-        buffer_.append(s);
+        char* out = room(s.size());
+        std::memcpy(out, s.data(), s.size());
+        used_ += s.size();
     }
     void line(std::string_view s) {
         put(s);
@@ -41,22 +43,61 @@ public:
     }
     void spaces(std::size_t count) {
         while (count > 0) {
-            const std::size_t n = std::min(count, kSpaces.size());
-            put(kSpaces.substr(0, n));
+            const std::size_t n = std::min(count, kBufferSize);
+            std::memset(room(n), ' ', n);
+            used_ += n;
             count -= n;
         }
     }
+    // The text with each "<" written as "&lt;" and each ">" as "&gt;".
+    void escaped(std::string_view text) {
+        constexpr std::size_t kChunk = kBufferSize / 4; // each byte takes at most four
+        for (std::size_t at = 0; at < text.size(); at += kChunk) {
+            const std::string_view part = text.substr(at, kChunk);
+            char* out = room(part.size() * 4);
+            for (const char c : part) {
+                if (c == '<') {
+                    std::memcpy(out, "&lt;", 4);
+                    out += 4;
+                } else if (c == '>') {
+                    std::memcpy(out, "&gt;", 4);
+                    out += 4;
+                } else {
+                    *out++ = c;
+                }
+            }
+            used_ = static_cast<std::size_t>(out - buffer_.get());
+        }
+    }
     void flush() {
-        if (!buffer_.empty())
-            sink_.write(buffer_.data(), buffer_.size());
-        buffer_.clear();
+        if (used_ > 0)
+            sink_.write(buffer_.get(), used_);
+        used_ = 0;
     }
 
 private:
-    static constexpr std::string_view kSpaces =
-        "                                                                ";
+    // Space for `n` more bytes (n at most kBufferSize) at the end of the buffer.
+    char* room(std::size_t n) {
+        if (used_ + n > capacity_) {
+            if (capacity_ < kBufferSize) {
+                const std::size_t capacity =
+                    std::min(kBufferSize, std::max({capacity_ * 2, used_ + n, std::size_t{65536}}));
+                auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+                if (used_ > 0)
+                    std::memcpy(bigger.get(), buffer_.get(), used_);
+                buffer_ = std::move(bigger);
+                capacity_ = capacity;
+            }
+            if (used_ + n > capacity_)
+                flush();
+        }
+        return buffer_.get() + used_;
+    }
+
     ByteSink& sink_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
 };
 
 std::string_view trimmedView(std::string_view s) {
@@ -69,22 +110,13 @@ std::string_view trimmedView(std::string_view s) {
     return s.substr(begin, end - begin);
 }
 
-// The text trimmed, with "<" and ">" escaped in one pass (the same as replacing all "<" and then all
-// ">", since "&lt;" holds no ">"), as one entry of lines; nothing for an empty text.
+// The text trimmed and escaped, as one entry of lines; nothing for an empty text. Escaping both
+// brackets in one pass equals replacing all "<" and then all ">", since "&lt;" holds no ">".
 void writeText(const ArticleNode& node, LineWriter& out) {
     const std::string_view text = node.info() ? trimmedView(node.info()->ArticleText) : std::string_view{};
     if (text.empty())
         return;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = text.find_first_of("<>", from);
-        if (at == std::string_view::npos)
-            break;
-        out.put(text.substr(from, at - from));
-        out.put(text[at] == '<' ? "&lt;" : "&gt;");
-        from = at + 1;
-    }
-    out.put(text.substr(from));
+    out.escaped(text);
     out.put("\r\n");
 }
 

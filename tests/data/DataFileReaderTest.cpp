@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 
 using namespace zelmara;
@@ -48,6 +49,40 @@ TEST(DataFileReaderTest, normalizeLineBreaks_endsEveryLineWithCrLf) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(normalizeLineBreaks(c.in), c.out) << testing::PrintToString(c.in);
+}
+
+// The fast path checks eight bytes at a time; breaks at every offset must agree with the plain rule.
+TEST(DataFileReaderTest, normalizeLineBreaks_agreesWithThePlainRuleOnRandomTexts) {
+    const auto reference = [](const std::string& in) {
+        std::string out;
+        std::string line;
+        std::size_t i = 0;
+        for (; i < in.size() && in[i] != '\0'; ++i) {
+            if (in[i] != '\r' && in[i] != '\n') {
+                line += in[i];
+                continue;
+            }
+            out += line + "\r\n";
+            line.clear();
+            if (in[i] == '\r' && i + 1 < in.size() && in[i + 1] == '\n')
+                ++i;
+        }
+        return line.empty() ? out : out + line + "\r\n";
+    };
+    std::mt19937 rng(3);
+    const char alphabet[] = {'a', '\r', '\n', '\0'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string in;
+        const std::size_t length = rng() % 40;
+        for (std::size_t k = 0; k < length; ++k) {
+            const unsigned pick = rng() % 100;
+            if (pick < 40)
+                in += "\r\n"; // mostly well-formed, so the fast path is taken often
+            else
+                in += alphabet[pick < 97 ? 0 : 1 + pick % 3];
+        }
+        ASSERT_EQ(normalizeLineBreaks(in), reference(in)) << testing::PrintToString(in);
+    }
 }
 
 TEST(DataFileReaderTest, normalizeLineBreaks_keepsTheBufferWhenAlreadyNormal) {
