@@ -146,14 +146,18 @@ void convertFromUtf8(std::string_view utf8, Mapped mapped, Unmapped unmapped) {
 
 } // namespace
 
-std::string trim(std::string_view s) {
+std::string_view trimView(std::string_view s) {
     std::size_t begin = 0;
     std::size_t end = s.size();
     while (begin < end && isTrimmed(s[begin]))
         ++begin;
     while (end > begin && isTrimmed(s[end - 1]))
         --end;
-    return std::string(s.substr(begin, end - begin));
+    return s.substr(begin, end - begin);
+}
+
+std::string trim(std::string_view s) {
+    return std::string(trimView(s));
 }
 
 bool isBlank(std::string_view s) {

@@ -81,7 +81,7 @@ struct TagPositions {
 
 private:
     std::vector<std::size_t>* listFor(std::string_view rest) {
-        if (rest.size() < 2)
+        if (rest.size() < kItemOpen.size()) // the shortest tag
             return nullptr;
         const bool closing = rest[1] == '/';
         const auto is = [&](std::string_view tag) { return rest.starts_with(tag); };
@@ -122,8 +122,8 @@ private:
     std::size_t from_ = 0;
 };
 
-// The text between "&lt;"/"&gt;" markers with both turned back into "<" and ">". One pass gives the
-// same result as replacing all "&lt;" and then all "&gt;", since neither can overlap or form the other.
+// `s` with every "&lt;" turned back into "<" and every "&gt;" into ">". One pass gives the same result
+// as replacing all "&lt;" and then all "&gt;", since neither can overlap or form the other.
 std::string unescapeText(std::string_view s) {
     std::string out;
     out.reserve(s.size());
@@ -147,16 +147,6 @@ std::string unescapeText(std::string_view s) {
     }
     out.append(s.substr(from));
     return out;
-}
-
-std::string_view trimmedView(std::string_view s) {
-    std::size_t begin = 0;
-    std::size_t end = s.size();
-    while (begin < end && static_cast<unsigned char>(s[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32)
-        --end;
-    return s.substr(begin, end - begin);
 }
 
 // One section being read: the item loop of the format, with positions from 0.
@@ -205,7 +195,7 @@ private:
         const std::size_t end = closes.next(begin);
         if (end == npos)
             return {};
-        return {trimmedView(section_.substr(begin, end - begin)), nextItem != npos && open > nextItem};
+        return {trimView(section_.substr(begin, end - begin)), nextItem != npos && open > nextItem};
     }
 
     void addItemNode() {
@@ -291,17 +281,17 @@ std::string normalizeLineBreaks(std::string bytes) {
     }
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16 + 2);
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::size_t end = bytes.find_first_of("\r\n", i);
-        out.append(bytes, i, (end == npos ? bytes.size() : end) - i);
-        out += "\r\n";
-        if (end == npos)
-            break;
-        i = end + 1;
-        if (bytes[end] == '\r' && i < bytes.size() && bytes[i] == '\n')
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        out.append(bytes, lineStart, i - lineStart).append("\r\n");
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
             ++i;
+        lineStart = i + 1;
     }
+    if (lineStart < bytes.size())
+        out.append(bytes, lineStart).append("\r\n");
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "zelmara/data/DataFileWriter.h"
 
+#include "zelmara/data/Cp1251.h"
 #include "zelmara/data/Error.h"
 
 #include <algorithm>
@@ -100,20 +101,10 @@ private:
     std::size_t used_ = 0;
 };
 
-std::string_view trimmedView(std::string_view s) {
-    std::size_t begin = 0;
-    std::size_t end = s.size();
-    while (begin < end && static_cast<unsigned char>(s[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32)
-        --end;
-    return s.substr(begin, end - begin);
-}
-
 // The text trimmed and escaped, as one entry of lines; nothing for an empty text. Escaping both
 // brackets in one pass equals replacing all "<" and then all ">", since "&lt;" holds no ">".
 void writeText(const ArticleNode& node, LineWriter& out) {
-    const std::string_view text = node.info() ? trimmedView(node.info()->ArticleText) : std::string_view{};
+    const std::string_view text = node.info() ? trimView(node.info()->ArticleText) : std::string_view{};
     if (text.empty())
         return;
     out.escaped(text);
@@ -190,14 +181,15 @@ mode_t currentUmask() {
 // The temporary file while it is being written: removed unless it was renamed into place.
 class TempFile {
 public:
-    explicit TempFile(const std::filesystem::path& target) {
+    // `path` names the target in error messages, as the caller gave it.
+    TempFile(const std::filesystem::path& target, const std::filesystem::path& path) {
         std::string pattern =
             (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
         name_.assign(pattern.begin(), pattern.end());
         name_.push_back('\0');
         fd_ = ::mkstemp(name_.data());
         if (fd_ < 0)
-            throwCannotCreate(target, errno);
+            throwCannotCreate(path, errno);
     }
     ~TempFile() {
         if (fd_ >= 0)
@@ -271,7 +263,7 @@ std::string bookBytes(const ArticleTree& first, const ArticleTree& second) {
 void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     const std::filesystem::path target = folder / path.filename();
-    TempFile temp(target);
+    TempFile temp(target, path);
 
     FdSink sink(temp.fd());
     writeBook(first, second, sink);

@@ -12,6 +12,7 @@ namespace zelmara {
 
 // Removes every character of code 0 to 32 from both ends.
 std::string trim(std::string_view s);
+std::string_view trimView(std::string_view s); // the same, without a copy
 bool isBlank(std::string_view s);
 
 // Position (from 1) of the first occurrence of `f` in `s` starting at or after `p` (p >= 1);
@@ -33,7 +34,7 @@ char32_t cp1251ToUnicode(unsigned char c);
 // Conversion from UTF-8. Characters the code page lacks are not replaced silently:
 // the result says where the first one is.
 struct Cp1251Conversion {
-    std::string bytes;                   // converted text, unmappable characters left out
+    std::string bytes;                          // converted text, unmappable characters left out
     std::optional<std::size_t> firstUnmappable; // byte offset in the UTF-8 input, if any
     bool ok() const { return !firstUnmappable; }
 };
