@@ -324,6 +324,6 @@ TEST(ArticleTreeTest, veryDeepChain_isBuiltIndexedAndDestroyedWithoutRecursion) 
     EXPECT_EQ(&tree.nodeAt(depth - 1), last);
     EXPECT_EQ(tree.absoluteIndex(*last), depth - 1);
     releaseAllPayloads(tree);
-    tree.remove(*tree.nodeAt(1).parent()->firstChild()); // drops a chain one level short of the whole
+    tree.remove(tree.nodeAt(1)); // the whole chain below the root
     EXPECT_EQ(tree.count(), 1);
 }
