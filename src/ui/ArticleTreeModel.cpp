@@ -2,6 +2,8 @@
 
 #include "Cp1251Codec.h"
 
+#include <QMimeData>
+
 using zelmara::ArticleNode;
 
 ArticleTreeModel::ArticleTreeModel(zelmara::ArticleTree& tree, QObject* parent)
@@ -52,7 +54,31 @@ QVariant ArticleTreeModel::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags ArticleTreeModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    // The view decides when captions may be edited and nodes dragged (edit mode only).
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled; // below the last node
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
+           Qt::ItemIsDropEnabled;
+}
+
+QStringList ArticleTreeModel::mimeTypes() const {
+    return {NodeMimeType};
+}
+
+QMimeData* ArticleTreeModel::mimeData(const QModelIndexList& indexes) const {
+    if (indexes.isEmpty())
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setData(NodeMimeType, QByteArray::number(tree_.absoluteIndex(*nodeOf(indexes.first()))));
+    return data;
+}
+
+Qt::DropActions ArticleTreeModel::supportedDragActions() const {
+    return Qt::MoveAction;
+}
+
+Qt::DropActions ArticleTreeModel::supportedDropActions() const {
+    return Qt::MoveAction;
 }
 
 void ArticleTreeModel::aboutToInsert(const ArticleNode* parent, int row) {

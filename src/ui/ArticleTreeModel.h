@@ -1,7 +1,9 @@
 #pragma once
 
 // A thin item model over one article tree: each index points at its node, and every structural
-// change of the tree arrives through the observer and is passed on as Qt's row notices.
+// change of the tree arrives through the observer and is passed on as Qt's row notices. Captions are
+// editable and nodes draggable, but the model changes nothing itself: a rename or a drop is handed to
+// the window, which applies it to the tree.
 
 #include "zelmara/data/ArticleTree.h"
 
@@ -23,6 +25,14 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // A dragged node travels as its tree's selection, not as data; the format only tells a node drag
+    // from anything else dropped on the tree.
+    static inline const QString NodeMimeType = QStringLiteral("application/x-zelmara-node");
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
 
     void aboutToInsert(const zelmara::ArticleNode* parent, int row) override;
     void inserted() override;

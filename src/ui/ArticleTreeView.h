@@ -1,10 +1,12 @@
 #pragma once
 
 // One subject's tree as the window shows it. Tells the window of every change of the current node,
-// at once, while the code that made the change is still running.
+// at once, while the code that made the change is still running. In edit mode it also passes on
+// renamings, drops of its own nodes and requests for its context menu; the window decides what they do.
 
 #include "zelmara/data/ArticleTree.h"
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
 
 class ArticleTreeModel;
@@ -22,23 +24,55 @@ public:
     zelmara::ArticleNode* selectedNode() const;
     // Makes the node the selected one and brings it into view; nodeChanged follows when it differs.
     void selectNode(const zelmara::ArticleNode& node);
+    // The same without bringing it into view, so no collapsed ancestor is expanded for it.
+    void selectNodeInPlace(const zelmara::ArticleNode& node);
     // Throws zelmara::Error("Invalid index") when the tree has no node at that absolute index.
     void selectNodeAt(int absoluteIndex);
     // Shows the node's children; the expanded state of deeper nodes stays as it is.
     void expandOneLevel(const zelmara::ArticleNode& node);
+    bool isNodeExpanded(const zelmara::ArticleNode& node) const;
+    void setNodeExpanded(const zelmara::ArticleNode& node, bool expanded);
+    // The node whose row is at the height of `point` (viewport coordinates), whatever its x.
+    zelmara::ArticleNode* nodeAtRow(QPoint point) const;
 
     // In-place editing of captions (edit mode); read-only at start.
     void setReadOnly(bool readOnly);
     // A QTreeView cannot paint the selection across the indentation the way the platform tree did; the
     // closest is row selection with the focus drawn over all columns.
     void setRowSelect(bool rowSelect);
+    // Edit mode's context menu: a right click (or the menu key) asks for it through
+    // customContextMenuRequested. Without it the tree has none.
+    void setContextMenuEnabled(bool enabled);
+    // Pressing on a node and moving the mouse drags it; a drop on the tree is passed on as nodeDropped.
+    void setNodeDragging(bool enabled);
 
 signals:
     void nodeChanged(ArticleTreeView* tree, zelmara::ArticleNode* node);
+    // In-place renaming began; and the user confirmed a caption (not sent when the renaming is cancelled).
+    void captionEditing(ArticleTreeView* tree, zelmara::ArticleNode* node);
+    void captionEdited(ArticleTreeView* tree, zelmara::ArticleNode* node, const QString& caption);
+    // A dragged node was dropped at `point` (viewport coordinates).
+    void nodeDropped(ArticleTreeView* tree, QPoint point);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    class CaptionDelegate;
+    void afterRowsRemoved();
+    void endDragOver();
+
     ArticleTreeModel* model_ = nullptr;
+    // While rows are being removed the change notice waits until they are gone (see rowsAboutToBeRemoved).
+    bool holdNotice_ = false;
+    bool noticeHeld_ = false;
+    // The node under the pointer while a node is dragged over the tree.
+    QPersistentModelIndex dropTarget_;
 };

@@ -14,7 +14,6 @@
 #include "zelmara/viewer/ArticleLink.h"
 #include "zelmara/viewer/PageComposer.h"
 
-#include <QCloseEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -68,10 +67,6 @@ void TForm1::showFirstNode(ArticleTreeView* tree) {
     tree->selectNode(first);
     if (alreadyCurrent)
         TreeView1Change(tree, &first);
-}
-
-bool TForm1::FormCloseQuery() {
-    return true;
 }
 
 void TForm1::FormDestroy() {
@@ -128,15 +123,6 @@ void TForm1::ShowText(std::string_view body) {
     WebBrowser1->ShowText(body);
 }
 
-void TForm1::SaveEd() {
-    if (!Memo1->isArticleModified() || !CurrentNode)
-        return;
-    CurrentNode->info()->ArticleText = zelmara::trim(toCp1251WithCharRefs(Memo1->articleText()));
-    ShowText(CurrentNode->info()->ArticleText);
-    Memo1->clearArticleModified();
-    book_.DataChanged = true;
-}
-
 void TForm1::WebBrowser1OnBeforeNavigate2(const QString& address, bool* cancel) {
     const auto index = zelmara::articleLinkIndex(toCp1251WithCharRefs(address));
     if (!index)
@@ -153,14 +139,7 @@ void TForm1::WebBrowser1OnBeforeNavigate2(const QString& address, bool* cancel) 
     *cancel = true;
 }
 
-// Edit mode comes with the editing commands; until then the window stays in view mode.
-void TForm1::EditClick() {}
-
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     FormResize();
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-    event->setAccepted(FormCloseQuery());
 }

@@ -8,10 +8,12 @@
 #include "zelmara/constitution/TestEngine.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QStringList>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class ArticleBrowser;
@@ -47,9 +49,37 @@ public:
     // Shows `node` of `tree`: commits a pending edit, loads the page and the editor, makes it current.
     void TreeView1Change(ArticleTreeView* tree, zelmara::ArticleNode* node);
     void ShowText(std::string_view body);
-    void SaveEd();
     void WebBrowser1OnBeforeNavigate2(const QString& address, bool* cancel);
+
+    // Edit mode: the switch, and the commit of the editor's text into the current article.
     void EditClick();
+    void SaveEd();
+    bool isEditMode() const;
+
+    // Tree editing, on the tree of the active tab.
+    void PopupMenu2Popup();
+    void mAddClick();
+    void mAddSubClick();
+    void mDelClick();
+    void TreeView1Editing(ArticleTreeView* tree, zelmara::ArticleNode* node);
+    void TreeView1Edited(ArticleTreeView* tree, zelmara::ArticleNode* node, const QString& caption);
+    // A node of `dropTarget` dropped at `point`, in the tree's viewport coordinates.
+    void TreeView1EndDrag(ArticleTreeView* dropTarget, QPoint point);
+    void DisposeNode(zelmara::ArticleNode& node);
+
+    // Editor commands.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton8Click();
+    void Find(const QString& text);
+
+    // Writes both trees to the data file after asking, when anything changed. Throws zelmara::Error
+    // when the file cannot be written; the changes are then still marked as unsaved.
+    void SaveXML();
 
     zelmara::ArticleNode* currentNode() const { return CurrentNode; }
     Book& book() { return book_; }
@@ -87,6 +117,10 @@ private:
     void buildMenus();
     void BuildQuestions();
     void showFirstNode(ArticleTreeView* tree);
+    void connectEditing();
+    ArticleTreeView* activeTree() const;
+    void showPopupMenu2(ArticleTreeView* tree, QPoint point);
+    void addBranch(bool asChild);
 
     UserPrompts& prompts_;
     EditorClipboard& clipboard_;
@@ -94,5 +128,6 @@ private:
     zelmara::TestEngine engine_;
     QStringList Questions;
     zelmara::ArticleNode* CurrentNode = nullptr;
+    std::string OldCaption; // the caption of the node whose renaming began last
     std::unique_ptr<QWidget> Form2;
 };

@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,6 +63,7 @@ TForm1::TForm1(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent
     setFont(formFont());
     buildLayout();
     buildMenus();
+    connectEditing();
     resize(kClientWidth, kClientHeight);
 }
 
@@ -164,4 +166,29 @@ void TForm1::buildMenus() {
     N3->setObjectName(QStringLiteral("N3"));
     mDel = PopupMenu2->addAction(QStringLiteral("Удалить"));
     mDel->setObjectName(QStringLiteral("mDel"));
+}
+
+// Edit mode's commands. Both trees share every handler; the trees' context menu and dragging are
+// switched on only in edit mode (EditClick).
+void TForm1::connectEditing() {
+    for (ArticleTreeView* tree : {TreeView1, TreeView2}) {
+        connect(tree, &QWidget::customContextMenuRequested, this,
+                [this, tree](QPoint point) { showPopupMenu2(tree, point); });
+        connect(tree, &ArticleTreeView::captionEditing, this, &TForm1::TreeView1Editing);
+        connect(tree, &ArticleTreeView::captionEdited, this, &TForm1::TreeView1Edited);
+        connect(tree, &ArticleTreeView::nodeDropped, this, &TForm1::TreeView1EndDrag);
+    }
+    connect(PopupMenu2, &QMenu::aboutToShow, this, &TForm1::PopupMenu2Popup);
+    connect(mAdd, &QAction::triggered, this, &TForm1::mAddClick);
+    connect(mAddSub, &QAction::triggered, this, &TForm1::mAddSubClick);
+    connect(mDel, &QAction::triggered, this, &TForm1::mDelClick);
+
+    connect(Panel2->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(Panel2->SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(Panel2->SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    connect(Panel2->SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
+    connect(Panel2->SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
+    connect(Panel2->SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
+    connect(Panel2->SpeedButton8, &QToolButton::clicked, this, &TForm1::SpeedButton8Click);
+    connect(Panel2->SpeedButton7, &QToolButton::clicked, this, &TForm1::EditClick);
 }
