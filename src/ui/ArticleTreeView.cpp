@@ -176,6 +176,7 @@ void ArticleTreeView::dragMoveEvent(QDragMoveEvent* event) {
     QTreeView::dragMoveEvent(event); // scrolls near the edges
     if (!qobject_cast<ArticleTreeView*>(event->source()) || !isNodeDrag(event)) {
         event->ignore();
+        endDragOver();
         return;
     }
     event->setDropAction(Qt::MoveAction);

@@ -1,0 +1,439 @@
+// Reshaping both trees in edit mode: the context menu, renaming in place and moving by dropping.
+#include "ArticleBrowser.h"
+#include "WindowFixture.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+
+using zelmara::ArticleNode;
+
+namespace {
+
+// The fixture book's trees, as the window shows them at start.
+const QString kFirstShape = QStringLiteral("Первая(Дочь(Внучка) Сын(Младший)) Вторая");
+const QString kSecondShape = QStringLiteral("Дорв(Раздел А Раздел Б)");
+
+enum class Spot { Caption, Indentation, BelowLastNode, AboveClientArea };
+
+// The view's drag and drop handlers, reached without a running drag (which the platform owns).
+struct ViewEvents : ArticleTreeView {
+    static constexpr void (ArticleTreeView::*drop)(QDropEvent*) = &ViewEvents::dropEvent;
+    static constexpr void (ArticleTreeView::*dragEnter)(QDragEnterEvent*) = &ViewEvents::dragEnterEvent;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Spot)
+
+class TreeEditingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { f_ = std::make_unique<WindowFixture>(); }
+    void cleanup() { f_.reset(); }
+
+    void rightClick_selectsNodeFirst_commitsPendingEdit_menuActsOnIt() {
+        f_->open();
+        f_->editOn(0);
+        f_->typeAtEnd(QStringLiteral(" дописано"));
+        ArticleTreeView* tree = w().TreeView1;
+        const ArticleNode& second = f_->node(0, 5);
+        // The menu opens modally; close it as soon as it is up.
+        connect(w().PopupMenu2, &QMenu::aboutToShow, w().PopupMenu2, [menu = w().PopupMenu2] {
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+        });
+        QSignalSpy shown(w().PopupMenu2, &QMenu::aboutToShow);
+
+        const QPoint point = tree->visualRect(tree->articleModel()->indexOf(&second)).center();
+        QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, point);
+        // The platform follows a right click with a context menu event; QTest does not.
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, point, tree->viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(tree->viewport(), &menuEvent);
+
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(w().currentNode(), &second);
+        QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("<p>Текст первой статьи</p> дописано"));
+        QVERIFY(w().mDel->isEnabled());
+        QVERIFY(w().mAddSub->isEnabled());
+        f_->prompts.answers = {false};
+        w().mDel->trigger();
+        QCOMPARE(f_->prompts.questions, QStringList{QStringLiteral("Удалить \"Вторая\"?")});
+    }
+
+    void popup_withoutNodes_offersOnlyAdding() {
+        f_->open(QStringLiteral("<Morlenka></Morlenka><Dorv></Dorv>"));
+        f_->editOn(0);
+        w().PopupMenu2Popup();
+        QVERIFY(w().mAdd->isEnabled());
+        QVERIFY(!w().mAddSub->isEnabled());
+        QVERIFY(!w().mDel->isEnabled());
+
+        w().mAddClick();
+        QCOMPARE(f_->shape(0), QStringLiteral("Новая ветвь"));
+        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Новая ветвь"));
+        w().PopupMenu2Popup();
+        QVERIFY(w().mDel->isEnabled());
+        QVERIFY(w().mAddSub->isEnabled());
+    }
+
+    void addBranch_putsNewNodeAfterOrBelowSelected_andShowsIt_data() {
+        QTest::addColumn<int>("tree");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("below");
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("after a middle child")
+            << 0 << 1 << false << QStringLiteral("Первая(Дочь(Внучка) Новая ветвь Сын(Младший)) Вторая");
+        QTest::newRow("after the last child")
+            << 0 << 3 << false << QStringLiteral("Первая(Дочь(Внучка) Сын(Младший) Новая ветвь) Вторая");
+        QTest::newRow("after the last root")
+            << 0 << 5 << false << QStringLiteral("Первая(Дочь(Внучка) Сын(Младший)) Вторая Новая ветвь");
+        QTest::newRow("below a collapsed node with children")
+            << 0 << 1 << true << QStringLiteral("Первая(Дочь(Внучка Новая ветвь) Сын(Младший)) Вторая");
+        QTest::newRow("below a leaf")
+            << 0 << 5 << true << QStringLiteral("Первая(Дочь(Внучка) Сын(Младший)) Вторая(Новая ветвь)");
+        QTest::newRow("second tree, after a child")
+            << 1 << 1 << false << QStringLiteral("Дорв(Раздел А Новая ветвь Раздел Б)");
+        QTest::newRow("second tree, below the root")
+            << 1 << 0 << true << QStringLiteral("Дорв(Раздел А Раздел Б Новая ветвь)");
+    }
+    void addBranch_putsNewNodeAfterOrBelowSelected_andShowsIt() {
+        QFETCH(int, tree);
+        QFETCH(int, selected);
+        QFETCH(bool, below);
+        QFETCH(QString, shape);
+        f_->open();
+        f_->editOn(tree);
+        f_->select(tree, selected);
+        f_->typeAtEnd(QStringLiteral("!"));
+
+        below ? w().mAddSubClick() : w().mAddClick();
+
+        QCOMPARE(f_->shape(tree), shape);
+        ArticleNode* added = f_->tree(tree)->selectedNode();
+        QCOMPARE(captionOf(added), QStringLiteral("Новая ветвь"));
+        QVERIFY(textOf(added).isEmpty());
+        QCOMPARE(w().currentNode(), added);
+        QCOMPARE(f_->page(), QStringLiteral("НОВАЯ ВЕТВЬ"));
+        QVERIFY(w().Memo1->articleText().isEmpty());
+        QVERIFY(textOf(&f_->node(tree, selected)).endsWith(QLatin1Char('!'))); // committed first
+        QVERIFY(w().book().DataChanged);
+    }
+
+    void delete_asksWithCaption_andNestedBranchesWhenThereAreAny_data() {
+        QTest::addColumn<int>("tree");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("shapeAfter");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("leaf root") << 0 << 5 << QStringLiteral("Удалить \"Вторая\"?")
+                                   << QStringLiteral("Первая(Дочь(Внучка) Сын(Младший))")
+                                   << QStringLiteral("Первая");
+        QTest::newRow("with children")
+            << 0 << 1 << QStringLiteral("Удалить \"Дочь\" и все вложенные ветви?")
+            << QStringLiteral("Первая(Сын(Младший)) Вторая") << QStringLiteral("Сын");
+        QTest::newRow("only child") << 0 << 4 << QStringLiteral("Удалить \"Младший\"?")
+                                    << QStringLiteral("Первая(Дочь(Внучка) Сын) Вторая")
+                                    << QStringLiteral("Сын");
+        QTest::newRow("second tree") << 1 << 2 << QStringLiteral("Удалить \"Раздел Б\"?")
+                                     << QStringLiteral("Дорв(Раздел А)") << QStringLiteral("Раздел А");
+    }
+    void delete_asksWithCaption_andNestedBranchesWhenThereAreAny() {
+        QFETCH(int, tree);
+        QFETCH(int, selected);
+        QFETCH(QString, question);
+        QFETCH(QString, shapeAfter);
+        QFETCH(QString, shownAfter);
+        f_->open();
+        f_->editOn(tree);
+        f_->select(tree, selected);
+        const QString shapeBefore = f_->shape(tree);
+
+        f_->prompts.answers = {false};
+        w().mDelClick();
+        QCOMPARE(f_->prompts.questions, QStringList{question});
+        QCOMPARE(f_->shape(tree), shapeBefore);
+        QVERIFY(!w().book().DataChanged);
+
+        f_->prompts.answers = {true};
+        w().mDelClick();
+        QCOMPARE(f_->shape(tree), shapeAfter);
+        QCOMPARE(captionOf(w().currentNode()), shownAfter);
+        QCOMPARE(f_->tree(tree)->selectedNode(), w().currentNode());
+        QVERIFY(f_->page().startsWith(shownAfter.toUpper()));
+        QVERIFY(w().book().DataChanged);
+    }
+
+    void deleteCurrentWithUncommittedEdit_dropsTheEdit_nextPageNumbersNodesAfterTheDelete() {
+        f_->open();
+        f_->editOn(0);
+        f_->select(0, 1); // Дочь, with Внучка below
+        f_->typeAtEnd(QStringLiteral(" правка"));
+        f_->prompts.answers = {true};
+        w().mDelClick();
+
+        // Сын, which has no text, lists its child under the index it has now that Дочь is gone.
+        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Сын"));
+        QVERIFY2(w().WebBrowser1->toHtml().contains(QStringLiteral("href=\"tree2\"")),
+                 qPrintable(w().WebBrowser1->toHtml()));
+        QCOMPARE(captionOf(&f_->node(0, 2)), QStringLiteral("Младший"));
+        QVERIFY(!w().Memo1->isArticleModified());
+        for (int i = 0; i < f_->nodes(0).count(); ++i)
+            QVERIFY(!textOf(&f_->node(0, i)).contains(QStringLiteral("правка")));
+    }
+
+    void deleteLastNodeOfTree_leavesEmptyTreeAndEmptyPage() {
+        f_->open(QStringLiteral("<Morlenka><Item><Caption>Один</Caption><Text>Т</Text></Item></Morlenka>"
+                                "<Dorv></Dorv>"));
+        f_->editOn(0);
+        f_->typeAtEnd(QStringLiteral("правка"));
+        f_->prompts.answers = {true};
+        w().mDelClick();
+        QCOMPARE(f_->nodes(0).count(), 0);
+        QCOMPARE(w().currentNode(), nullptr);
+        QVERIFY(f_->page().isEmpty());
+        QVERIFY(w().Memo1->articleText().isEmpty());
+        QVERIFY(w().book().DataChanged);
+    }
+
+    void rename_marksChangeOnlyWhenCaptionDiffers_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("same caption") << QStringLiteral("Дочь") << false;
+        QTest::newRow("another caption") << QStringLiteral("Старшая дочь") << true;
+        QTest::newRow("one letter in another case") << QStringLiteral("дочь") << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("markup that is no tag of the file") << QStringLiteral("<b>Дочь</b> & Co") << true;
+    }
+    void rename_marksChangeOnlyWhenCaptionDiffers() {
+        QFETCH(QString, caption);
+        QFETCH(bool, changed);
+        f_->open();
+        f_->editOn(0);
+        f_->select(0, 1);
+        const QString page = f_->page();
+        ArticleNode& node = f_->node(0, 1);
+
+        w().TreeView1Editing(w().TreeView1, &node);
+        w().TreeView1Edited(w().TreeView1, &node, caption);
+
+        QCOMPARE(captionOf(&node), caption);
+        QCOMPARE(w().book().DataChanged, changed);
+        QCOMPARE(f_->page(), page); // the heading waits for the page to be composed again
+        QVERIFY(f_->prompts.notices.isEmpty());
+    }
+
+    void rename_toWhatTheFileCannotHold_isRefused_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("item tag") << QStringLiteral("Дочь<Item>") << QStringLiteral("<Item>");
+        QTest::newRow("closing caption tag")
+            << QStringLiteral("a</Caption>b") << QStringLiteral("</Caption>");
+        QTest::newRow("text tag") << QStringLiteral("<Text>") << QStringLiteral("<Text>");
+        QTest::newRow("section tag") << QStringLiteral("Про </Dorv>") << QStringLiteral("</Dorv>");
+        QTest::newRow("character outside the code page") << QStringLiteral("Дочь 中") << QStringLiteral("中");
+        QTest::newRow("line break") << QStringLiteral("Дочь\nвторая") << QStringLiteral("строку");
+    }
+    void rename_toWhatTheFileCannotHold_isRefused() {
+        QFETCH(QString, caption);
+        QFETCH(QString, named);
+        f_->open();
+        f_->editOn(0);
+        ArticleNode& node = f_->node(0, 1);
+        w().TreeView1Editing(w().TreeView1, &node);
+        w().TreeView1Edited(w().TreeView1, &node, caption);
+
+        QCOMPARE(captionOf(&node), QStringLiteral("Дочь"));
+        QVERIFY(!w().book().DataChanged);
+        QCOMPARE(f_->prompts.notices.size(), 1);
+        QVERIFY2(f_->prompts.notices.first().contains(named), qPrintable(f_->prompts.notices.first()));
+    }
+
+    void renameInPlace_inBothTrees_confirmedByEnter_cancelledByEscape_data() {
+        QTest::addColumn<int>("tree");
+        QTest::addColumn<int>("node");
+        QTest::addColumn<QString>("oldCaption");
+        QTest::newRow("first tree") << 0 << 5 << QStringLiteral("Вторая");
+        QTest::newRow("second tree") << 1 << 1 << QStringLiteral("Раздел А");
+    }
+    void renameInPlace_inBothTrees_confirmedByEnter_cancelledByEscape() {
+        QFETCH(int, tree);
+        QFETCH(int, node);
+        QFETCH(QString, oldCaption);
+        f_->open();
+        f_->editOn(tree);
+        ArticleTreeView* view = f_->tree(tree);
+        f_->select(tree, node);
+        const QModelIndex index = view->currentIndex();
+
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* editor = view->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), oldCaption);
+        editor->setText(QStringLiteral("Переименована"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(index.data().toString(), oldCaption);
+        QVERIFY(!w().book().DataChanged);
+
+        QTest::keyClick(view, Qt::Key_F2);
+        editor = view->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Переименована"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(index.data().toString(),
+                     QStringLiteral("Переименована")); // committed from the event loop
+        QCOMPARE(captionOf(&f_->node(tree, node)), QStringLiteral("Переименована"));
+        QVERIFY(w().book().DataChanged);
+    }
+
+    void viewMode_treesCannotBeRenamed() {
+        f_->open();
+        QTest::keyClick(w().TreeView1, Qt::Key_F2);
+        QVERIFY(!w().TreeView1->findChild<QLineEdit*>());
+    }
+
+    void drop_movesDraggedNodeAsTheDropPointSays_data() {
+        QTest::addColumn<int>("tree");
+        QTest::addColumn<int>("dragged");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<Spot>("spot");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("targetExpanded");
+        // At start Первая and Дорв are expanded, every other node collapsed.
+        QTest::newRow("onto an expanded node")
+            << 0 << 5 << 0 << Spot::Caption << QStringLiteral("Первая(Дочь(Внучка) Сын(Младший) Вторая)")
+            << true;
+        QTest::newRow("onto a collapsed node")
+            << 0 << 5 << 3 << Spot::Caption << QStringLiteral("Первая(Дочь(Внучка) Сын(Младший Вторая))")
+            << false;
+        QTest::newRow("onto its own parent: to the end of its siblings")
+            << 0 << 1 << 0 << Spot::Caption << QStringLiteral("Первая(Сын(Младший) Дочь(Внучка)) Вторая")
+            << true;
+        QTest::newRow("onto the indentation of a node")
+            << 0 << 5 << 1 << Spot::Indentation << QStringLiteral("Первая(Вторая Дочь(Внучка) Сын(Младший))")
+            << false;
+        QTest::newRow("below the last node, with its subtree")
+            << 0 << 1 << -1 << Spot::BelowLastNode
+            << QStringLiteral("Первая(Сын(Младший)) Вторая Дочь(Внучка)") << false;
+        QTest::newRow("onto the indentation of its next sibling")
+            << 0 << 1 << 3 << Spot::Indentation << kFirstShape << false;
+        QTest::newRow("onto its own descendant") << 0 << 0 << 1 << Spot::Caption << kFirstShape << false;
+        QTest::newRow("second tree, before the previous sibling")
+            << 1 << 2 << 1 << Spot::Indentation << QStringLiteral("Дорв(Раздел Б Раздел А)") << false;
+        QTest::newRow("second tree, below the last node")
+            << 1 << 1 << -1 << Spot::BelowLastNode << QStringLiteral("Дорв(Раздел Б) Раздел А") << false;
+    }
+    void drop_movesDraggedNodeAsTheDropPointSays() {
+        QFETCH(int, tree);
+        QFETCH(int, dragged);
+        QFETCH(int, target);
+        QFETCH(Spot, spot);
+        QFETCH(QString, shape);
+        QFETCH(bool, targetExpanded);
+        f_->open();
+        f_->editOn(tree);
+        ArticleTreeView* view = f_->tree(tree);
+        ArticleNode& moving = f_->node(tree, dragged);
+        ArticleNode* onto = target >= 0 ? &f_->node(tree, target) : nullptr;
+        view->selectNode(moving);
+        f_->typeAtEnd(QStringLiteral(" (правка)"));
+        const QString editedText = w().Memo1->articleText().trimmed();
+
+        w().TreeView1EndDrag(view, pointAt(view, onto, spot));
+
+        QCOMPARE(f_->shape(tree), shape);
+        if (onto)
+            QCOMPARE(view->isNodeExpanded(*onto), targetExpanded);
+        QCOMPARE(view->selectedNode(), &moving);
+        QCOMPARE(w().currentNode(), &moving);
+        QCOMPARE(textOf(&moving), editedText);
+        QVERIFY2(f_->page().startsWith(captionOf(&moving).toUpper()), qPrintable(f_->page()));
+        QVERIFY(!w().Memo1->isArticleModified());
+        QVERIFY(w().book().DataChanged);
+    }
+
+    void drop_ontoItselfOrOutsideTheTree_changesNothing_data() {
+        QTest::addColumn<Spot>("spot");
+        QTest::newRow("onto itself") << Spot::Caption;
+        QTest::newRow("above the client area") << Spot::AboveClientArea;
+    }
+    void drop_ontoItselfOrOutsideTheTree_changesNothing() {
+        QFETCH(Spot, spot);
+        f_->open();
+        f_->editOn(0);
+        ArticleNode& moving = f_->node(0, 1);
+        w().TreeView1->selectNode(moving);
+        const QString page = w().WebBrowser1->toHtml();
+
+        w().TreeView1EndDrag(w().TreeView1, pointAt(w().TreeView1, &moving, spot));
+
+        QCOMPARE(f_->shape(0), kFirstShape);
+        QCOMPARE(w().WebBrowser1->toHtml(), page);
+        QVERIFY(!w().book().DataChanged);
+    }
+
+    void drop_onAnotherTreeThanTheActiveOne_changesNothing() {
+        f_->open();
+        f_->editOn(0);
+        w().TreeView1EndDrag(w().TreeView2, QPoint(5, 5));
+        QCOMPARE(f_->shape(1), kSecondShape);
+        QVERIFY(!w().book().DataChanged);
+    }
+
+    void dropEvent_ofANode_reachesTheWindow_otherDataIsRefused() {
+        f_->open();
+        f_->editOn(0);
+        ArticleTreeView* view = w().TreeView1;
+        view->selectNode(f_->node(0, 5));
+        const QPoint onto = pointAt(view, &f_->node(0, 0), Spot::Caption);
+
+        QMimeData text;
+        text.setText(QStringLiteral("Вторая"));
+        QDropEvent textDrop(onto, Qt::MoveAction, &text, Qt::LeftButton, {});
+        (view->*ViewEvents::drop)(&textDrop);
+        QVERIFY(!textDrop.isAccepted());
+        QCOMPARE(f_->shape(0), kFirstShape);
+
+        std::unique_ptr<QMimeData> node(view->model()->mimeData({view->currentIndex()}));
+        QDropEvent nodeDrop(onto, Qt::MoveAction, node.get(), Qt::LeftButton, {});
+        (view->*ViewEvents::drop)(&nodeDrop);
+        QVERIFY(nodeDrop.isAccepted());
+        QCOMPARE(f_->shape(0), QStringLiteral("Первая(Дочь(Внучка) Сын(Младший) Вторая)"));
+    }
+
+    void dragOver_fromOutsideTheTrees_isRefused() {
+        f_->open();
+        f_->editOn(0);
+        ArticleTreeView* view = w().TreeView1;
+        std::unique_ptr<QMimeData> node(view->model()->mimeData({view->currentIndex()}));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, node.get(), Qt::LeftButton, {});
+        (view->*ViewEvents::dragEnter)(&enter);
+        QVERIFY(!enter.isAccepted()); // no drag of this program is running, so it comes from elsewhere
+    }
+
+private:
+    TForm1& w() { return f_->w(); }
+
+    // A point of the tree's viewport at the row of `node` (or below the last row).
+    static QPoint pointAt(ArticleTreeView* view, const ArticleNode* node, Spot spot) {
+        if (spot == Spot::AboveClientArea)
+            return {10, -5};
+        if (spot == Spot::BelowLastNode) {
+            QModelIndex last = view->model()->index(view->model()->rowCount() - 1, 0);
+            while (view->isExpanded(last) && view->model()->rowCount(last) > 0)
+                last = view->model()->index(view->model()->rowCount(last) - 1, 0, last);
+            return {view->visualRect(last).center().x(), view->visualRect(last).bottom() + 30};
+        }
+        const QRect caption = view->visualRect(view->articleModel()->indexOf(node));
+        return spot == Spot::Caption ? caption.center() : QPoint(caption.left() - 4, caption.center().y());
+    }
+
+    std::unique_ptr<WindowFixture> f_;
+};
+
+QTEST_MAIN(TreeEditingTest)
+#include "TreeEditingTest.moc"
