@@ -3,6 +3,7 @@
 // The main window as the program opens it, on a fresh copy of a book in a temporary folder, with
 // scripted answers to its questions. Create one per test function and drop it in cleanup().
 
+#include "ArticleBrowser.h"
 #include "ArticleEditor.h"
 #include "ArticleTreeModel.h"
 #include "ArticleTreeView.h"
