@@ -1,11 +1,12 @@
 #include "zelmara/data/DataFileReader.h"
 
+#include "ByteScan.h"
+
 #include "zelmara/data/Cp1251.h"
 #include "zelmara/data/Error.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -29,13 +30,6 @@ constexpr std::string_view kCaptionClose = "</Caption>";
 constexpr std::string_view kTextOpen = "<Text>";
 constexpr std::string_view kTextClose = "</Text>";
 
-// High bit set in each byte of `x` that equals `c`, exactly (no false positives across bytes).
-std::uint64_t bytesEqual(std::uint64_t x, unsigned char c) {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    const std::uint64_t t = x ^ (0x0101010101010101ULL * c);
-    return ~(((t & kLow7) + kLow7) | t | kLow7);
-}
-
 // True when the text has no NUL, every CR is followed by LF, every LF follows a CR and the text ends
 // with a line break. Checked eight bytes at a time, since a large book is normally in this form and
 // the check then is all the normalizing it needs.
@@ -48,11 +42,9 @@ bool isNormalized(std::string_view bytes) {
     std::uint64_t crBefore = 0; // high bit of byte 0 set when the byte before this word is a CR
     std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        static_assert(std::endian::native == std::endian::little);
-        const std::uint64_t cr = bytesEqual(word, '\r');
-        bad |= (bytesEqual(word, '\n') ^ ((cr << 8) | crBefore)) | bytesEqual(word, 0);
+        const std::uint64_t word = detail::loadWord(bytes.data() + i);
+        const std::uint64_t cr = detail::bytesEqual(word, '\r');
+        bad |= (detail::bytesEqual(word, '\n') ^ ((cr << 8) | crBefore)) | detail::bytesEqual(word, 0);
         crBefore = cr >> 56;
         if ((i & 0xFFFF) == 0 && bad)
             return false;

@@ -1,5 +1,6 @@
 #include "zelmara/data/DataFileWriter.h"
 
+#include "ByteScan.h"
 #include "zelmara/data/Cp1251.h"
 #include "zelmara/data/Error.h"
 
@@ -56,16 +57,15 @@ public:
         for (std::size_t at = 0; at < text.size(); at += kChunk) {
             const std::string_view part = text.substr(at, kChunk);
             char* out = room(part.size() * 4);
-            for (const char c : part) {
-                if (c == '<') {
-                    std::memcpy(out, "&lt;", 4);
-                    out += 4;
-                } else if (c == '>') {
-                    std::memcpy(out, "&gt;", 4);
-                    out += 4;
-                } else {
-                    *out++ = c;
-                }
+            for (std::size_t i = 0; i < part.size();) {
+                const std::size_t bracket = detail::findAngleBracket(part, i);
+                std::memcpy(out, part.data() + i, bracket - i);
+                out += bracket - i;
+                if (bracket == part.size())
+                    break;
+                std::memcpy(out, part[bracket] == '<' ? "&lt;" : "&gt;", 4);
+                out += 4;
+                i = bracket + 1;
             }
             used_ = static_cast<std::size_t>(out - buffer_.get());
         }
