@@ -111,6 +111,13 @@ zelmara::ArticleNode* ArticleTreeView::nodeAtRow(QPoint point) const {
 }
 
 void ArticleTreeView::setReadOnly(bool readOnly) {
+    // A renaming still open is confirmed, as leaving edit mode commits an article's edit too.
+    if (readOnly && state() == EditingState) {
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::DoubleClicked);

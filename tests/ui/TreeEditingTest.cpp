@@ -290,6 +290,21 @@ private slots:
         QVERIFY(w().book().DataChanged);
     }
 
+    void leavingEditMode_confirmsAnOpenRenaming() {
+        f_->open();
+        f_->editOn(0);
+        f_->select(0, 5);
+        QTest::keyClick(w().TreeView1, Qt::Key_F2);
+        auto* editor = w().TreeView1->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Переименована"));
+        w().EditClick();
+        QCOMPARE(captionOf(&f_->node(0, 5)), QStringLiteral("Переименована"));
+        QVERIFY(w().book().DataChanged);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w().TreeView1->findChild<QLineEdit*>());
+    }
+
     void viewMode_treesCannotBeRenamed() {
         f_->open();
         QTest::keyClick(w().TreeView1, Qt::Key_F2);
