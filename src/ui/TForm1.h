@@ -41,6 +41,7 @@ public:
     void FormShow();
     // The splash window; FormShow frees it.
     void holdSplash(std::unique_ptr<QWidget> splash) { Form2 = std::move(splash); }
+    // Runs the save question; false when the data file could not be written and the window stays open.
     bool FormCloseQuery();
     void FormDestroy();
     void FormResize();
