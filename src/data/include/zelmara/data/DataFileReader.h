@@ -18,8 +18,8 @@ inline constexpr std::string_view kSecondSection = "Dorv";
 // What the reader passed over silently, for the checking tool. Positions are byte offsets
 // (from 0) in the section text.
 struct SectionReport {
-    bool found = false;            // both section tags present
-    int skippedNegativeLevel = 0;  // items dropped because their level fell below 0
+    bool found = false;                    // both section tags present
+    int skippedNegativeLevel = 0;          // items dropped because their level fell below 0
     std::vector<int> captionFromLaterItem; // absolute indices of nodes whose caption came from a later item
     std::vector<int> textFromLaterItem;
 };
@@ -34,7 +34,8 @@ struct BookReport {
 std::string normalizeLineBreaks(std::string bytes);
 
 // Reads one section of normalized text into `tree` (appending).
-void loadSection(std::string_view text, std::string_view name, ArticleTree& tree, SectionReport* report = nullptr);
+void loadSection(std::string_view text, std::string_view name, ArticleTree& tree,
+                 SectionReport* report = nullptr);
 
 // Both sections from the raw bytes of a data file.
 void loadBook(std::string bytes, ArticleTree& first, ArticleTree& second, BookReport* report = nullptr);
