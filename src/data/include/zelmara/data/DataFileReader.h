@@ -15,8 +15,9 @@ namespace zelmara {
 inline constexpr std::string_view kFirstSection = "Morlenka";
 inline constexpr std::string_view kSecondSection = "Dorv";
 
-// What the reader passed over silently, for the checking tool. Positions are byte offsets
-// (from 0) in the section text.
+// What the reader passed over silently, for the checking tool. Nodes are given by absolute index
+// in the tree filled from the section; "from a later item" means the tag found lies beyond the next
+// "<Item>" after the node's own.
 struct SectionReport {
     bool found = false;                    // both section tags present
     int skippedNegativeLevel = 0;          // items dropped because their level fell below 0
