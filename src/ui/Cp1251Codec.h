@@ -1,6 +1,6 @@
 #pragma once
 
-// The one place where windows-1251 bytes of the core become QStrings and back.
+// The one place where windows-1251 bytes of the core become QString and back.
 
 #include <QString>
 

@@ -1,6 +1,8 @@
 #include "zelmara/data/ArticleTree.h"
 #include "zelmara/data/Error.h"
 
+#include "TreeDump.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -18,34 +20,17 @@ std::unique_ptr<TInfo> info(std::string text = {}) {
 // Captions of the whole tree in pre-order, with a '.' per level: "A .A1 .A2 B".
 std::string shape(const ArticleTree& tree) {
     std::string out;
-    std::vector<const ArticleNode*> stack;
-    for (int i = tree.rootCount() - 1; i >= 0; --i)
-        stack.push_back(tree.root(i));
-    while (!stack.empty()) {
-        const ArticleNode* n = stack.back();
-        stack.pop_back();
+    for (const ArticleNode* n : test::preOrder(tree)) {
         if (!out.empty())
             out += ' ';
         out += std::string(static_cast<std::size_t>(n->level()), '.') + n->caption();
-        for (int i = n->childCount() - 1; i >= 0; --i)
-            stack.push_back(n->child(i));
     }
     return out;
 }
 
 // Checks every derived value (rows, sizes, indices, count) against a plain pre-order walk.
 void expectConsistent(const ArticleTree& tree) {
-    std::vector<const ArticleNode*> order;
-    std::vector<const ArticleNode*> stack;
-    for (int i = tree.rootCount() - 1; i >= 0; --i)
-        stack.push_back(tree.root(i));
-    while (!stack.empty()) {
-        const ArticleNode* n = stack.back();
-        stack.pop_back();
-        order.push_back(n);
-        for (int i = n->childCount() - 1; i >= 0; --i)
-            stack.push_back(n->child(i));
-    }
+    const std::vector<const ArticleNode*> order = test::preOrder(tree);
     ASSERT_EQ(tree.count(), static_cast<int>(order.size()));
     for (std::size_t i = 0; i < order.size(); ++i) {
         const ArticleNode* n = order[i];

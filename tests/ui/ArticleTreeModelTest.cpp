@@ -1,6 +1,7 @@
 // The item model follows every change of its tree, checked by Qt's model tester all along.
 #include "ArticleTreeModel.h"
 #include "Cp1251Codec.h"
+#include "ModelShape.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -18,19 +19,6 @@ std::unique_ptr<zelmara::TInfo> payload() {
 
 std::string cp(const QString& s) {
     return toCp1251(s).value();
-}
-
-// The model's picture of the tree as text: captions in pre-order, children in brackets.
-QString shapeOf(const QAbstractItemModel& model, const QModelIndex& parent = {}) {
-    QStringList parts;
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex index = model.index(row, 0, parent);
-        QString part = index.data().toString();
-        if (model.rowCount(index) > 0)
-            part += QLatin1Char('(') + shapeOf(model, index) + QLatin1Char(')');
-        parts.append(part);
-    }
-    return parts.join(QLatin1Char(' '));
 }
 
 } // namespace
