@@ -9,12 +9,14 @@ QString fromCp1251(std::string_view bytes) {
 
 std::string toCp1251WithCharRefs(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    return zelmara::utf8ToCp1251WithCharRefs(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return zelmara::utf8ToCp1251WithCharRefs(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 std::optional<std::string> toCp1251(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    auto converted = zelmara::utf8ToCp1251(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    auto converted =
+        zelmara::utf8ToCp1251(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     if (!converted.ok())
         return std::nullopt;
     return std::move(converted.bytes);

@@ -10,7 +10,7 @@ enum class Dosha { Vata, Pitta, Kapha };
 
 class TestEngine {
 public:
-    void restart();                 // back to statement 1, all scores 0
+    void restart(); // back to statement 1, all scores 0
     // Adds the answer (0, 1 or 2 points) to the block of the statement on display and moves on.
     // Ignored (false) for a negative answer or once all 138 are answered.
     bool answer(int points);
