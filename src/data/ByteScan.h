@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zelmara::detail {
 
 static_assert(std::endian::native == std::endian::little);
@@ -23,6 +27,28 @@ inline std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) {
     const std::uint64_t t = word ^ (0x0101010101010101ULL * c);
     return ~(((t & kLow7) + kLow7) | t | kLow7);
 }
+
+#if defined(__SSE2__)
+inline constexpr std::size_t kBlockSize = 16;
+
+// Position of the first byte equal to `a` or `b` among the kBlockSize bytes at `p`, or kBlockSize.
+inline std::size_t findInBlock(const char* p, char a, char b) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits =
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(a)), _mm_cmpeq_epi8(block, _mm_set1_epi8(b)));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    return bits ? static_cast<std::size_t>(std::countr_zero(bits)) : kBlockSize;
+}
+#else
+inline constexpr std::size_t kBlockSize = 8;
+
+inline std::size_t findInBlock(const char* p, char a, char b) {
+    const std::uint64_t word = loadWord(p);
+    const std::uint64_t hits =
+        bytesEqual(word, static_cast<unsigned char>(a)) | bytesEqual(word, static_cast<unsigned char>(b));
+    return hits ? static_cast<std::size_t>(std::countr_zero(hits)) / 8 : kBlockSize;
+}
+#endif
 
 // Position of the first '<' or '>' in `s` at or after `from`, or s.size().
 inline std::size_t findAngleBracket(std::string_view s, std::size_t from) {

@@ -115,29 +115,36 @@ private:
 };
 
 // `s` with every "&lt;" turned back into "<" and every "&gt;" into ">". One pass gives the same result
-// as replacing all "&lt;" and then all "&gt;", since neither can overlap or form the other.
+// as replacing all "&lt;" and then all "&gt;", since neither can overlap or form the other. The result
+// is never longer than `s`, so runs without "&" are copied a whole block at a time into room that is
+// there, the bytes past an "&" being overwritten next.
 std::string unescapeText(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t amp = s.find('&', from);
-        if (amp == npos)
-            break;
-        const std::string_view rest = s.substr(amp);
-        out.append(s.substr(from, amp - from));
-        if (rest.starts_with("&lt;")) {
-            out += '<';
-            from = amp + 4;
-        } else if (rest.starts_with("&gt;")) {
-            out += '>';
-            from = amp + 4;
+    std::string out(s.size(), '\0');
+    char* o = out.data();
+    const char* in = s.data();
+    const char* const end = in + s.size();
+    while (in < end) {
+        if (static_cast<std::size_t>(end - in) >= detail::kBlockSize) {
+            std::memcpy(o, in, detail::kBlockSize);
+            const std::size_t run = detail::findInBlock(in, '&', '&');
+            o += run;
+            in += run;
+            if (run == detail::kBlockSize)
+                continue;
+        } else if (*in != '&') {
+            *o++ = *in++;
+            continue;
+        }
+        const std::string_view rest(in, static_cast<std::size_t>(end - in));
+        if (rest.starts_with("&lt;") || rest.starts_with("&gt;")) {
+            *o++ = rest[1] == 'l' ? '<' : '>';
+            in += 4;
         } else {
-            out += '&';
-            from = amp + 1;
+            *o++ = '&';
+            ++in;
         }
     }
-    out.append(s.substr(from));
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 

@@ -51,21 +51,29 @@ public:
             count -= n;
         }
     }
-    // The text with each "<" written as "&lt;" and each ">" as "&gt;".
+    // The text with each "<" written as "&lt;" and each ">" as "&gt;". Runs without brackets are
+    // copied a block at a time, whole blocks even past a bracket: the room is there, and the bytes
+    // past the bracket are overwritten next.
     void escaped(std::string_view text) {
         constexpr std::size_t kChunk = kBufferSize / 4; // each byte takes at most four
         for (std::size_t at = 0; at < text.size(); at += kChunk) {
             const std::string_view part = text.substr(at, kChunk);
             char* out = room(part.size() * 4);
-            for (std::size_t i = 0; i < part.size();) {
-                const std::size_t bracket = detail::findAngleBracket(part, i);
-                std::memcpy(out, part.data() + i, bracket - i);
-                out += bracket - i;
-                if (bracket == part.size())
-                    break;
-                std::memcpy(out, part[bracket] == '<' ? "&lt;" : "&gt;", 4);
-                out += 4;
-                i = bracket + 1;
+            const char* in = part.data();
+            const char* const end = in + part.size();
+            while (static_cast<std::size_t>(end - in) >= detail::kBlockSize) {
+                std::memcpy(out, in, detail::kBlockSize);
+                const std::size_t run = detail::findInBlock(in, '<', '>');
+                out += run;
+                in += run;
+                if (run < detail::kBlockSize)
+                    out = escape(*in++, out);
+            }
+            for (; in < end; ++in) {
+                if (*in == '<' || *in == '>')
+                    out = escape(*in, out);
+                else
+                    *out++ = *in;
             }
             used_ = static_cast<std::size_t>(out - buffer_.get());
         }
@@ -77,6 +85,11 @@ public:
     }
 
 private:
+    static char* escape(char bracket, char* out) {
+        std::memcpy(out, bracket == '<' ? "&lt;" : "&gt;", 4);
+        return out + 4;
+    }
+
     // Space for `n` more bytes (n at most kBufferSize) at the end of the buffer.
     char* room(std::size_t n) {
         if (used_ + n > capacity_) {

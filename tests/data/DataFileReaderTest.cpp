@@ -177,6 +177,27 @@ TEST(DataFileReaderTest, readsEveryShapeOfInputAsTheFormatSays) {
     }
 }
 
+// Long texts are unescaped a block of bytes at a time; an escape must come back wherever it falls
+// against those blocks, and an "&" near the end must not be read past.
+TEST(DataFileReaderTest, escapesAtEveryOffsetOfALongText_comeBack) {
+    for (std::size_t offset = 0; offset < 40; ++offset) {
+        const std::string pad(offset, 'x');
+        const struct {
+            std::string stored;
+            std::string read;
+        } cases[] = {
+            {pad + "&lt;b&gt;" + pad, pad + "<b>" + pad},
+            {pad + "&lt&gt;&", pad + "&lt>&"},
+            {pad + "&amp;&l", pad + "&amp;&l"},
+        };
+        for (const auto& c : cases) {
+            Book book(first("<Item><Caption>A</Caption><Text>" + c.stored + "</Text></Item>"));
+            ASSERT_EQ(book.first.count(), 1);
+            EXPECT_EQ(book.first.firstRoot()->info()->ArticleText, c.read) << c.stored;
+        }
+    }
+}
+
 // A section cut short has no closing item tag after the last items. Read literally, such an item
 // would be lowered once for every closing tag of the section and mostly dropped; here it nests under
 // the item read last, as if its closing tag lay beyond it, which keeps what a truncated file holds.
