@@ -122,6 +122,8 @@ private:
     ArticleTreeView* activeTree() const;
     void showPopupMenu2(ArticleTreeView* tree, QPoint point);
     void addBranch(bool asChild);
+    void setTreesEditing(bool editing);
+    void setTreesReadOnly(bool readOnly);
 
     UserPrompts& prompts_;
     EditorClipboard& clipboard_;
