@@ -89,10 +89,6 @@ void ArticleTreeView::selectNodeInPlace(const zelmara::ArticleNode& node) {
     selectionModel()->setCurrentIndex(model_->indexOf(&node), QItemSelectionModel::ClearAndSelect);
 }
 
-void ArticleTreeView::selectNodeAt(int absoluteIndex) {
-    selectNode(articleTree().nodeAt(absoluteIndex));
-}
-
 void ArticleTreeView::expandOneLevel(const zelmara::ArticleNode& node) {
     expand(model_->indexOf(&node));
 }

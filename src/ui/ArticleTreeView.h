@@ -26,8 +26,6 @@ public:
     void selectNode(const zelmara::ArticleNode& node);
     // The same without bringing it into view, so no collapsed ancestor is expanded for it.
     void selectNodeInPlace(const zelmara::ArticleNode& node);
-    // Throws zelmara::Error("Invalid index") when the tree has no node at that absolute index.
-    void selectNodeAt(int absoluteIndex);
     // Shows the node's children; the expanded state of deeper nodes stays as it is.
     void expandOneLevel(const zelmara::ArticleNode& node);
     bool isNodeExpanded(const zelmara::ArticleNode& node) const;
