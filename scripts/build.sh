@@ -5,5 +5,7 @@ cd "$(dirname "$0")/.."
 build=${ZELMARA_BUILD_DIR:-build}
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMARA_WERROR=$werror "$@"
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMARA_WERROR=$werror "${launcher[@]}" "$@"
 cmake --build "$build" -j "$(nproc)"
