@@ -5,8 +5,8 @@
 #include "ArticleEditor.h"
 #include "BookGenerator.h"
 #include "EditorClipboard.h"
+#include "MainWindow.h"
 #include "OpenMainWindow.h"
-#include "TForm1.h"
 #include "UserPrompts.h"
 
 #include <QFile>
@@ -49,10 +49,11 @@ void BM_CloseWithYes_LargeBook(benchmark::State& state) {
     TimedYes prompts;
     NoClipboard clipboard;
     const auto window = openMainWindow(folder, prompts, clipboard);
-    window->EditClick();
+    window->toggleEditMode();
+    auto* editor = window->findChild<ArticleEditor*>(QStringLiteral("articleEditor"));
     for (auto _ : state) {
         window->show();
-        window->Memo1->replaceSelection(QStringLiteral("x")); // an edit for the save to commit
+        editor->replaceSelection(QStringLiteral("x")); // an edit for the save to commit
         const bool closed = window->close();
         const Clock::time_point written = Clock::now();
         if (!closed || prompts.errors > 0) {

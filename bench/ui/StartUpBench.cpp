@@ -4,8 +4,8 @@
 
 #include "BookGenerator.h"
 #include "EditorClipboard.h"
+#include "MainWindow.h"
 #include "OpenMainWindow.h"
-#include "TForm1.h"
 #include "UserPrompts.h"
 
 #include <QApplication>

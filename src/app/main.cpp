@@ -1,8 +1,8 @@
 // Start-up: the splash window, half a second, then the main window on the data file beside the program.
+#include "MainWindow.h"
 #include "OpenMainWindow.h"
 #include "QtEditorClipboard.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include "SplashWindow.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    auto splash = std::make_unique<TForm2>();
+    auto splash = std::make_unique<SplashWindow>();
     splash->show();
     // The thread blocks until the main window exists, so the splash must be drawn now.
     splash->repaint();
@@ -32,6 +32,6 @@ int main(int argc, char* argv[]) {
     QtEditorClipboard clipboard;
     const std::filesystem::path folder(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    const std::unique_ptr<TForm1> window = openMainWindow(folder, prompts, clipboard, std::move(splash));
+    const std::unique_ptr<MainWindow> window = openMainWindow(folder, prompts, clipboard, std::move(splash));
     return QApplication::exec();
 }

@@ -1,8 +1,8 @@
 // Renders the main window as it opens on the book in a folder, for the README's picture:
 //   zelmara_screenshot FOLDER OUTPUT.png [TAB]
+#include "MainWindow.h"
 #include "OpenMainWindow.h"
 #include "QtEditorClipboard.h"
-#include "TForm1.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     const auto window =
         openMainWindow(std::filesystem::path(QFile::encodeName(args[1]).toStdString()), prompts, clipboard);
     if (args.size() > 3)
-        window->PageControl1->setCurrentIndex(args[3].toInt());
+        window->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(args[3].toInt());
     QApplication::processEvents();
     return window->grab().save(args[2]) ? 0 : 1;
 }

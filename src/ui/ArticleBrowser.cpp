@@ -10,7 +10,7 @@
 #include <QUrl>
 
 ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent) {
-    setObjectName(QStringLiteral("WebBrowser1"));
+    setObjectName(QStringLiteral("articleBrowser"));
     setOpenLinks(false);
     setFrameShape(QFrame::NoFrame);
 
@@ -29,7 +29,7 @@ ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent) {
     connect(this, &QTextBrowser::anchorClicked, this, &ArticleBrowser::onAnchorClicked);
 }
 
-void ArticleBrowser::ShowText(std::string_view body) {
+void ArticleBrowser::showPage(std::string_view body) {
     setHtml(fromCp1251(zelmara::pageBytes(body)));
 }
 

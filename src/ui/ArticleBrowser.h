@@ -13,7 +13,7 @@ public:
     explicit ArticleBrowser(QWidget* parent = nullptr);
 
     // Replaces the document with the page around `body` (windows-1251), as the browser receives it.
-    void ShowText(std::string_view body);
+    void showPage(std::string_view body);
 
     // What a click on a link with this href does: beforeNavigate first; unless cancelled, "#name" scrolls
     // to that anchor in this page, web and mail addresses open in the user's browser, and anything

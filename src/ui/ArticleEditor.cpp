@@ -49,11 +49,11 @@ bool isShiftEnter(const QKeyEvent* event) {
 } // namespace
 
 ArticleEditor::ArticleEditor(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent)
-    : QPlainTextEdit(parent), prompts_(prompts), clipboard_(clipboard), PopupMenu1(new QMenu(this)),
-      mCopy(new QAction(QStringLiteral("Копировать"), this)),
-      mCut(new QAction(QStringLiteral("Вырезать"), this)),
-      mPaste(new QAction(QStringLiteral("Вставить"), this)) {
-    setObjectName(QStringLiteral("Memo1"));
+    : QPlainTextEdit(parent), prompts_(prompts), clipboard_(clipboard), menu_(new QMenu(this)),
+      copyAction_(new QAction(QStringLiteral("Копировать"), this)),
+      cutAction_(new QAction(QStringLiteral("Вырезать"), this)),
+      pasteAction_(new QAction(QStringLiteral("Вставить"), this)) {
+    setObjectName(QStringLiteral("articleEditor"));
     new TagHighlighter(document());
 
     QFont font(QStringLiteral("Arial"));
@@ -74,22 +74,22 @@ ArticleEditor::ArticleEditor(UserPrompts& prompts, EditorClipboard& clipboard, Q
                      colours.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
 
-    mCopy->setObjectName(QStringLiteral("mCopy"));
-    mCut->setObjectName(QStringLiteral("mCut"));
-    mPaste->setObjectName(QStringLiteral("mPaste"));
-    mCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    mCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    mPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    for (QAction* action : {mCopy, mCut, mPaste})
+    copyAction_->setObjectName(QStringLiteral("copyAction"));
+    cutAction_->setObjectName(QStringLiteral("cutAction"));
+    pasteAction_->setObjectName(QStringLiteral("pasteAction"));
+    copyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    cutAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    pasteAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    for (QAction* action : {copyAction_, cutAction_, pasteAction_})
         action->setShortcutContext(Qt::WidgetShortcut);
-    // The keys themselves are caught in keyPressEvent, which runs PopupMenu1Popup before each press.
-    addActions({mCopy, mCut, mPaste});
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addActions({mCopy, mCut, mPaste});
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &ArticleEditor::PopupMenu1Popup);
-    connect(mCopy, &QAction::triggered, this, &ArticleEditor::mCopyClick);
-    connect(mCut, &QAction::triggered, this, &ArticleEditor::mCutClick);
-    connect(mPaste, &QAction::triggered, this, &ArticleEditor::mPasteClick);
+    // The keys themselves are caught in keyPressEvent, which runs updateClipboardCommands before each press.
+    addActions({copyAction_, cutAction_, pasteAction_});
+    menu_->setObjectName(QStringLiteral("editorMenu"));
+    menu_->addActions({copyAction_, cutAction_, pasteAction_});
+    connect(menu_, &QMenu::aboutToShow, this, &ArticleEditor::updateClipboardCommands);
+    connect(copyAction_, &QAction::triggered, this, &ArticleEditor::copyToClipboard);
+    connect(cutAction_, &QAction::triggered, this, &ArticleEditor::cutToClipboard);
+    connect(pasteAction_, &QAction::triggered, this, &ArticleEditor::pasteFromClipboard);
 
     // The document's own modified flag is reset by setPlainText; ours is set by every change of text.
     // Format changes of the highlighter are no change of text: they come with nothing removed or added.
@@ -157,11 +157,11 @@ bool ArticleEditor::findNext(const QString& text) {
     return true;
 }
 
-void ArticleEditor::PopupMenu1Popup() {
+void ArticleEditor::updateClipboardCommands() {
     const bool hasSelection = textCursor().hasSelection();
-    mCut->setEnabled(hasSelection);
-    mCopy->setEnabled(hasSelection);
-    mPaste->setEnabled(true);
+    cutAction_->setEnabled(hasSelection);
+    copyAction_->setEnabled(hasSelection);
+    pasteAction_->setEnabled(true);
 }
 
 void ArticleEditor::copySelection() {
@@ -169,7 +169,7 @@ void ArticleEditor::copySelection() {
 }
 
 // The clipboard's error ends the command here, shown to the user, so no exception leaves a Qt slot.
-void ArticleEditor::mCopyClick() {
+void ArticleEditor::copyToClipboard() {
     try {
         copySelection();
     } catch (const zelmara::Error& error) {
@@ -177,7 +177,7 @@ void ArticleEditor::mCopyClick() {
     }
 }
 
-void ArticleEditor::mCutClick() {
+void ArticleEditor::cutToClipboard() {
     try {
         copySelection();
         replaceSelection(QString());
@@ -186,7 +186,7 @@ void ArticleEditor::mCutClick() {
     }
 }
 
-void ArticleEditor::mPasteClick() {
+void ArticleEditor::pasteFromClipboard() {
     try {
         replaceSelection(clipboard_.text());
     } catch (const zelmara::Error& error) {
@@ -196,7 +196,7 @@ void ArticleEditor::mPasteClick() {
 
 QAction* ArticleEditor::commandForKey(const QKeyEvent* event) const {
     const QKeySequence pressed(event->keyCombination());
-    for (QAction* action : {mCopy, mCut, mPaste}) {
+    for (QAction* action : {copyAction_, cutAction_, pasteAction_}) {
         if (action->shortcut() == pressed)
             return action;
     }
@@ -217,7 +217,7 @@ bool ArticleEditor::event(QEvent* event) {
 
 void ArticleEditor::keyPressEvent(QKeyEvent* event) {
     if (QAction* command = commandForKey(event)) {
-        PopupMenu1Popup();
+        updateClipboardCommands();
         if (command->isEnabled())
             command->trigger();
         event->accept();
@@ -240,7 +240,7 @@ void ArticleEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void ArticleEditor::contextMenuEvent(QContextMenuEvent* event) {
-    PopupMenu1->exec(event->globalPos());
+    menu_->exec(event->globalPos());
 }
 
 void ArticleEditor::insertFromMimeData(const QMimeData* source) {

@@ -41,15 +41,12 @@ public:
     // before reporting that the search has ended.
     bool findNext(const QString& text);
 
-    QMenu* contextMenu() const { return PopupMenu1; }
-    QAction* copyAction() const { return mCopy; }
-    QAction* cutAction() const { return mCut; }
-    QAction* pasteAction() const { return mPaste; }
-
-    void PopupMenu1Popup();
-    void mCopyClick();
-    void mCutClick();
-    void mPasteClick();
+    // Runs before the context menu opens and before each of its keys: copy and cut need a selection.
+    void updateClipboardCommands();
+    // Copy, cut and paste through the clipboard; a clipboard error is shown and changes nothing.
+    void copyToClipboard();
+    void cutToClipboard();
+    void pasteFromClipboard();
 
 protected:
     bool event(QEvent* event) override;
@@ -64,8 +61,8 @@ private:
     UserPrompts& prompts_;
     EditorClipboard& clipboard_;
     bool modified_ = false;
-    QMenu* PopupMenu1;
-    QAction* mCopy;
-    QAction* mCut;
-    QAction* mPaste;
+    QMenu* menu_;
+    QAction* copyAction_;
+    QAction* cutAction_;
+    QAction* pasteAction_;
 };

@@ -8,9 +8,11 @@
 
 struct Book {
     std::filesystem::path folder; // where the data file is read from and written to
-    zelmara::ArticleTree first;   // "Морленка", shown in TreeView1
-    zelmara::ArticleTree second;  // "Дорв", shown in TreeView2
-    bool DataChanged = false;
+    zelmara::ArticleTree first;   // "Морленка", the first subject tab
+    zelmara::ArticleTree second;  // "Дорв", the second subject tab
+    // The trees or the articles differ from the data file: set by every commit of an edited article and
+    // every change of a tree, also one that ends where it began; cleared only by a successful save.
+    bool unsavedChanges = false;
     // The data file exists but could not be read; saving over it would destroy the articles.
     bool fileUnreadable = false;
 };

@@ -11,6 +11,19 @@ DropOutcome classifyDrop(QPoint point, QRect viewportRect, std::optional<RowGeom
     return DropOutcome::ToEnd;
 }
 
+zelmara::ArticleTree::Place treePlace(DropOutcome outcome) {
+    switch (outcome) {
+    case DropOutcome::OntoRow:
+        return zelmara::ArticleTree::Place::LastChildOf;
+    case DropOutcome::BeforeRow:
+        return zelmara::ArticleTree::Place::Before;
+    case DropOutcome::ToEnd:
+    case DropOutcome::None:
+        break;
+    }
+    return zelmara::ArticleTree::Place::LastRoot;
+}
+
 std::optional<RowGeometry> rowGeometryAt(const QTreeView& view, QPoint point) {
     // The first column spans the indentation, so probing at its left edge finds the row at any x.
     const QModelIndex index = view.indexAt(QPoint(view.columnViewportPosition(0), point.y()));

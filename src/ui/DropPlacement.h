@@ -1,6 +1,8 @@
 #pragma once
 
-// Where a node dropped on a subject tree goes, decided from the drop point alone.
+// Where a node dropped on a subject tree lands, decided from the drop point alone.
+
+#include "zelmara/data/ArticleTree.h"
 
 #include <QPoint>
 #include <QRect>
@@ -22,6 +24,9 @@ struct RowGeometry {
     QRect rect;
     int captionLeft = 0;
 };
+
+// The place in the tree for an outcome that moves the node.
+zelmara::ArticleTree::Place treePlace(DropOutcome outcome);
 
 // All coordinates are the tree's viewport coordinates. `rowAtPoint` is the row at the point's height,
 // whatever the point's x.

@@ -1,29 +1,35 @@
 #pragma once
 
-// The editor's toolbar: six markup buttons, the search box with its button, and on the right edge the
-// button that returns to view mode. The buttons take no focus, so the editor keeps its selection.
+// The editor's toolbar: six markup buttons that put tags around or in place of the editor's selection,
+// the search box with its button, and on the right edge the button that returns to view mode. The
+// buttons take no focus, so the editor keeps its selection.
 
 #include <QWidget>
 
+class ArticleEditor;
 class QLineEdit;
-class QToolButton;
+class UserPrompts;
 
 class EditorToolbar : public QWidget {
     Q_OBJECT
 public:
-    explicit EditorToolbar(QWidget* parent = nullptr);
+    EditorToolbar(ArticleEditor& editor, UserPrompts& prompts, QWidget* parent = nullptr);
 
-    QToolButton* SpeedButton1; // <br>
-    QToolButton* SpeedButton2; // <b>
-    QToolButton* SpeedButton3; // <i>
-    QToolButton* SpeedButton4; // <center>
-    QToolButton* SpeedButton5; // <ul>
-    QToolButton* SpeedButton6; // <li>
-    QLineEdit* Edit1;          // search text
-    QToolButton* SpeedButton8; // find
-    QWidget* Panel11;          // right edge
-    QToolButton* SpeedButton7; // back to view mode
+    // Selects the next match of `text` in the editor; when nothing more is found, says so and puts the
+    // caret at the start, so the next search begins from the top. An empty text does nothing.
+    void find(const QString& text);
+
+signals:
+    void viewModeRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void onFindClicked();
+
+    ArticleEditor& editor_;
+    UserPrompts& prompts_;
+    QLineEdit* searchText_;
+    QWidget* viewButtonPanel_;
 };

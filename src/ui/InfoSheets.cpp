@@ -55,65 +55,65 @@ QFont italicFont() {
 } // namespace
 
 void buildTestInstruction(QWidget* sheet) {
-    QWidget* Panel10 = stackPanel(sheet, "Panel10");
+    QWidget* panel = stackPanel(sheet, "testInstructionPanel");
     addLabel(
-        Panel10, "Label6",
+        panel, "testInstruction",
         QStringLiteral("Тщательно обдумывайте свои ответы, не лукавьте. Если есть сомнения в том, что "
                        "отвечать, укажите ответ, который можно было бы применить к вам  для  вашей  жизни,  "
                        "по крайней мере, за последние несколько лет. "),
         {.height = 193, .font = boldFont(), .wordWrap = true});
-    static_cast<QVBoxLayout*>(Panel10->layout())->addStretch();
-    fill(sheet, Panel10);
+    static_cast<QVBoxLayout*>(panel->layout())->addStretch();
+    fill(sheet, panel);
 }
 
 void buildAboutPage(QWidget* sheet) {
-    QWidget* Panel9 = stackPanel(sheet, "Panel9");
-    addLabel(Panel9, "Label11", QStringLiteral("Идея и содержание:"),
+    QWidget* credits = stackPanel(sheet, "aboutPanel");
+    addLabel(credits, "ideaHeading", QStringLiteral("Идея и содержание:"),
              {.height = 48, .vertical = Qt::AlignBottom, .font = italicFont()});
-    addLabel(Panel9, "Label12", QStringLiteral("Составители книги Зелмара"), {.font = boldFont()});
-    addLabel(Panel9, "Label13", QStringLiteral("(г. Зелмара)"), {});
-    addLabel(Panel9, "Label14", QStringLiteral("book@zelmara.example"),
+    addLabel(credits, "authors", QStringLiteral("Составители книги Зелмара"), {.font = boldFont()});
+    addLabel(credits, "authorsTown", QStringLiteral("(г. Зелмара)"), {});
+    addLabel(credits, "authorsMail", QStringLiteral("book@zelmara.example"),
              {.height = 39, .vertical = Qt::AlignTop, .font = boldFont(), .colour = kNavy});
-    addLabel(Panel9, "Label15", QStringLiteral("Программирование:"), {.font = italicFont()});
-    addLabel(Panel9, "Label16", QStringLiteral("Команда разработки Зелмары"), {.font = boldFont()});
-    addLabel(Panel9, "Label17", QStringLiteral("zelmara.example/dev"),
+    addLabel(credits, "programmingHeading", QStringLiteral("Программирование:"), {.font = italicFont()});
+    addLabel(credits, "developers", QStringLiteral("Команда разработки Зелмары"), {.font = boldFont()});
+    addLabel(credits, "developersSite", QStringLiteral("zelmara.example/dev"),
              {.height = 38, .vertical = Qt::AlignTop, .font = boldFont(), .colour = kNavy});
-    addLabel(Panel9, "Label18", QStringLiteral("Специально для сайта"), {.font = boldFont()});
-    addLabel(Panel9, "Label19", QStringLiteral("zelmara.example"), {.font = boldFont(12), .colour = kNavy});
+    addLabel(credits, "madeForHeading", QStringLiteral("Специально для сайта"), {.font = boldFont()});
+    addLabel(credits, "site", QStringLiteral("zelmara.example"), {.font = boldFont(12), .colour = kNavy});
 
-    QWidget* Panel12 = stackPanel(Panel9, "Panel12", 5);
-    Panel9->layout()->addWidget(Panel12);
+    QWidget* hints = stackPanel(credits, "hintsPanel", 5);
+    credits->layout()->addWidget(hints);
 
-    // Bevel1: empty space closed by a line along its bottom edge.
-    auto* Bevel1 = new QWidget(Panel12);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFixedHeight(36);
-    auto* bevelLayout = new QVBoxLayout(Bevel1);
-    bevelLayout->setContentsMargins(0, 0, 0, 0);
-    bevelLayout->addStretch();
-    auto* line = new QFrame(Bevel1);
+    // Empty space closed by a line along its bottom edge.
+    auto* rule = new QWidget(hints);
+    rule->setObjectName(QStringLiteral("hintsRule"));
+    rule->setFixedHeight(36);
+    auto* ruleLayout = new QVBoxLayout(rule);
+    ruleLayout->setContentsMargins(0, 0, 0, 0);
+    ruleLayout->addStretch();
+    auto* line = new QFrame(rule);
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    bevelLayout->addWidget(line);
-    Panel12->layout()->addWidget(Bevel1);
+    ruleLayout->addWidget(line);
+    hints->layout()->addWidget(rule);
 
     const LabelLooks hint{.vertical = Qt::AlignBottom, .wordWrap = true};
     LabelLooks looks = hint;
     looks.height = 112;
     addLabel(
-        Panel12, "Label24",
+        hints, "editModeHint",
         QStringLiteral("В программе имеется возможность добавлять новые записи, писать свои комментарии, "
                        "исправлять существующие записи и т.д. Для перехода в режим редактирования и обратно "
                        "нажмите Ctrl+E"),
         looks);
     looks.height = 88;
     addLabel(
-        Panel12, "Label25",
+        hints, "treeMenuHint",
         QStringLiteral("Подсказка: для добавления/удаления разделов, воспользуйтесь меню по клику правой "
                        "кнопки мыши на древовидной структуре данных (в режиме редактирования). "),
         looks);
     looks.height = 48;
-    addLabel(Panel12, "Label26",
+    addLabel(hints, "markupHint",
              QStringLiteral("Для форматирования текста возможно использование HTML-тэгов."), looks);
-    static_cast<QVBoxLayout*>(Panel12->layout())->addStretch();
-    fill(sheet, Panel9);
+    static_cast<QVBoxLayout*>(hints->layout())->addStretch();
+    fill(sheet, credits);
 }

@@ -6,11 +6,11 @@
 #include <memory>
 
 class EditorClipboard;
+class MainWindow;
 class QWidget;
-class TForm1;
 class UserPrompts;
 
-// Creates the main window on the data file in `folder` (FormCreate), shows it centred on the screen,
-// and runs FormShow, which frees `splash` and shows the first article of each subject.
-std::unique_ptr<TForm1> openMainWindow(const std::filesystem::path& folder, UserPrompts& prompts,
-                                       EditorClipboard& clipboard, std::unique_ptr<QWidget> splash = {});
+// Creates the main window on the data file in `folder`, shows it centred on the screen, and then lets
+// it free `splash` and show the first article of each subject.
+std::unique_ptr<MainWindow> openMainWindow(const std::filesystem::path& folder, UserPrompts& prompts,
+                                           EditorClipboard& clipboard, std::unique_ptr<QWidget> splash = {});

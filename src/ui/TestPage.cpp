@@ -36,16 +36,16 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
-// A bar frame with its bar along the bottom inner edge.
-BevelPanel* barFrame(QWidget* parent, const char* name, int left, const char* barName, QWidget*& bar) {
+// A score bar in its frame, standing on the frame's bottom inner edge.
+QWidget* scoreBar(QWidget* parent, const char* frameName, int left, const char* barName) {
     auto* frame = new BevelPanel(BevelPanel::Bevel::Raised, BevelPanel::Bevel::None, kMoneyGreen, parent);
-    frame->setObjectName(QLatin1String(name));
+    frame->setObjectName(QLatin1String(frameName));
     frame->setGeometry(left, 175, kBarFrameWidth, kBarFrameHeight);
-    bar = new QWidget(frame);
+    auto* bar = new QWidget(frame);
     bar->setObjectName(QLatin1String(barName));
     fillBackground(bar, kGreen);
     bar->hide();
-    return frame;
+    return bar;
 }
 
 // Height = score, standing on the frame's bottom inner edge; a bar of height 0 is not drawn.
@@ -57,148 +57,156 @@ void setBarHeight(QWidget* bar, int height) {
 
 } // namespace
 
-TestPage::TestPage(zelmara::TestEngine& engine, const QStringList& questions, UserPrompts& prompts,
+TestPage::TestPage(zelmara::TestEngine& engine, const QStringList& statements, UserPrompts& prompts,
                    QWidget* parent)
-    : QWidget(parent), engine_(engine), questions_(questions), prompts_(prompts) {
-    setObjectName(QStringLiteral("Panel3"));
+    : QWidget(parent), engine_(engine), statements_(statements), prompts_(prompts) {
+    setObjectName(QStringLiteral("testPage"));
     fillBackground(this, windowColour());
 
-    Label1 = label(this, "Label1", QStringLiteral("Тест на определение своей конституции"), {0, 0, 0, 57},
+    title_ = label(this, "testTitle", QStringLiteral("Тест на определение своей конституции"), {0, 0, 0, 57},
                    Qt::AlignCenter, boldFont(19));
-    Label1->setWordWrap(true);
-    Label8 = label(this, "Label8", QStringLiteral("На сколько применимо к Вам следующее утверждение?"),
-                   {0, 57, 0, 24}, Qt::AlignHCenter | Qt::AlignTop);
-    Label2 = label(this, "Label2", {}, {0, 81, 0, 32}, Qt::AlignCenter, boldFont(12));
-    Label2->setWordWrap(true);
+    title_->setWordWrap(true);
+    questionLabel_ =
+        label(this, "questionLabel", QStringLiteral("На сколько применимо к Вам следующее утверждение?"),
+              {0, 57, 0, 24}, Qt::AlignHCenter | Qt::AlignTop);
+    statementLabel_ = label(this, "statementLabel", {}, {0, 81, 0, 32}, Qt::AlignCenter, boldFont(12));
+    statementLabel_->setWordWrap(true);
 
     buildFrame();
     buildResultPanel();
 }
 
 void TestPage::buildFrame() {
-    Panel7 = new BevelPanel(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised, windowColour(), this);
-    Panel7->setObjectName(QStringLiteral("Panel7"));
-    Panel7->setGeometry(0, kFrameTop, 313, 329);
+    frame_ = new BevelPanel(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised, windowColour(), this);
+    frame_->setObjectName(QStringLiteral("testFrame"));
+    frame_->setGeometry(0, kFrameTop, 313, 329);
 
-    RadioGroup1 = new QGroupBox(QStringLiteral(" Ваш ответ: "), Panel7);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(15, 15, 281, 105);
-    radioItems = new QButtonGroup(RadioGroup1);
-    auto* items = new QVBoxLayout(RadioGroup1);
+    auto* answerBox = new QGroupBox(QStringLiteral(" Ваш ответ: "), frame_);
+    answerBox->setObjectName(QStringLiteral("answerBox"));
+    answerBox->setGeometry(15, 15, 281, 105);
+    answers_ = new QButtonGroup(answerBox);
+    auto* items = new QVBoxLayout(answerBox);
     const QString texts[] = {QStringLiteral("Не применимо ко мне"),
                              QStringLiteral("Применимо иногда или лишь отчасти"),
                              QStringLiteral("Практически всегда применимо")};
     for (int i = 0; i < 3; ++i) {
-        auto* item = new QRadioButton(texts[i], RadioGroup1);
-        radioItems->addButton(item, i);
+        auto* item = new QRadioButton(texts[i], answerBox);
+        // Named by the answer's index, which is also the points it gives.
+        item->setObjectName(QStringLiteral("answer%1").arg(i));
+        answers_->addButton(item, i);
         items->addWidget(item);
     }
-    connect(radioItems, &QButtonGroup::idClicked, this, &TestPage::RadioGroup1Click);
+    connect(answers_, &QButtonGroup::idClicked, this, &TestPage::onAnswerChosen);
 
-    Label7 = label(Panel7, "Label7", {}, {17, 133, 80, 25}, Qt::AlignLeft | Qt::AlignVCenter);
-    setTextColour(Label7, grayTextColour());
-    Button2 = button(Panel7, "Button2", QStringLiteral("Далее"), {221, 134, 75, 25});
-    Button2->setEnabled(false);
-    connect(Button2, &QPushButton::clicked, this, &TestPage::Button2Click);
+    progressLabel_ = label(frame_, "progressLabel", {}, {17, 133, 80, 25}, Qt::AlignLeft | Qt::AlignVCenter);
+    setTextColour(progressLabel_, grayTextColour());
+    nextButton_ = button(frame_, "nextButton", QStringLiteral("Далее"), {221, 134, 75, 25});
+    nextButton_->setEnabled(false);
+    connect(nextButton_, &QPushButton::clicked, this, &TestPage::onNextClicked);
 
-    Panel4 = barFrame(Panel7, "Panel4", 16, "Shape1", Shape1);
-    Panel5 = barFrame(Panel7, "Panel5", 110, "Shape2", Shape2);
-    Panel6 = barFrame(Panel7, "Panel6", 205, "Shape3", Shape3);
-    Label3 = label(Panel7, "Label3", QStringLiteral("Вата"), {17, 272, 87, 13});
-    Label4 = label(Panel7, "Label4", QStringLiteral("Питта"), {110, 272, 87, 13});
-    Label5 = label(Panel7, "Label5", QStringLiteral("Капха"), {205, 272, 87, 13});
+    vataBar_ = scoreBar(frame_, "vataBarFrame", 16, "vataBar");
+    pittaBar_ = scoreBar(frame_, "pittaBarFrame", 110, "pittaBar");
+    kaphaBar_ = scoreBar(frame_, "kaphaBarFrame", 205, "kaphaBar");
+    label(frame_, "vataCaption", QStringLiteral("Вата"), {17, 272, 87, 13});
+    label(frame_, "pittaCaption", QStringLiteral("Питта"), {110, 272, 87, 13});
+    label(frame_, "kaphaCaption", QStringLiteral("Капха"), {205, 272, 87, 13});
 
-    Button1 = button(Panel7, "Button1", QStringLiteral("Начать заново"), {96, 290, 121, 25});
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    QPushButton* restartButton =
+        button(frame_, "restartButton", QStringLiteral("Начать заново"), {96, 290, 121, 25});
+    connect(restartButton, &QPushButton::clicked, this, &TestPage::onRestartClicked);
 }
 
 void TestPage::buildResultPanel() {
-    Panel8 = new QWidget(Panel7);
-    Panel8->setObjectName(QStringLiteral("Panel8"));
-    fillBackground(Panel8, windowColour());
-    Panel8->setGeometry(8, 15, 297, 154);
-    Panel8->raise(); // covers the answers while shown, leaves the bars in sight
-    Panel8->hide();
+    resultPanel_ = new QWidget(frame_);
+    resultPanel_->setObjectName(QStringLiteral("resultPanel"));
+    fillBackground(resultPanel_, windowColour());
+    resultPanel_->setGeometry(8, 15, 297, 154);
+    resultPanel_->raise(); // covers the answers while shown, leaves the bars in sight
+    resultPanel_->hide();
 
-    const int w = Panel8->width();
-    Label9 =
-        label(Panel8, "Label9", QStringLiteral("Тест пройден!"), {0, 0, w, 13}, Qt::AlignHCenter, boldFont());
-    setTextColour(Label9, kRed);
-    Label10 =
-        label(Panel8, "Label10",
+    const int w = resultPanel_->width();
+    QLabel* passed = label(resultPanel_, "passedLabel", QStringLiteral("Тест пройден!"), {0, 0, w, 13},
+                           Qt::AlignHCenter, boldFont());
+    setTextColour(passed, kRed);
+    QLabel* chartHint =
+        label(resultPanel_, "chartHint",
               QStringLiteral("Посмотрите по графику внизу соотношение различных дош в Вашей конституции."),
               {0, 13, w, 60});
-    Label10->setWordWrap(true);
-    Label20 = label(Panel8, "Label20", QStringLiteral("В соответствии с ответами, Вы:"), {0, 73, w, 13},
-                    Qt::AlignHCenter);
-    Label21 = label(Panel8, "Label21", {}, {0, 86, w, 27}, Qt::AlignHCenter | Qt::AlignBottom, boldFont(13));
-    setTextColour(Label21, kNavy);
-    Label22 = label(Panel8, "Label22", QStringLiteral("(Это очень редкое сочетание!)"), {0, 113, w, 13},
-                    Qt::AlignHCenter);
-    Label22->hide();
+    chartHint->setWordWrap(true);
+    label(resultPanel_, "resultIntro", QStringLiteral("В соответствии с ответами, Вы:"), {0, 73, w, 13},
+          Qt::AlignHCenter);
+    resultLabel_ = label(resultPanel_, "resultLabel", {}, {0, 86, w, 27}, Qt::AlignHCenter | Qt::AlignBottom,
+                         boldFont(13));
+    setTextColour(resultLabel_, kNavy);
+    rareResultLabel_ = label(resultPanel_, "rareResultLabel", QStringLiteral("(Это очень редкое сочетание!)"),
+                             {0, 113, w, 13}, Qt::AlignHCenter);
+    rareResultLabel_->hide();
 }
 
-void TestPage::Button1Click(QObject* sender) {
-    if (sender && !prompts_.ask(QStringLiteral("Начать тест заново?")))
-        return;
+void TestPage::onRestartClicked() {
+    if (prompts_.ask(QStringLiteral("Начать тест заново?")))
+        restart();
+}
+
+void TestPage::restart() {
     engine_.restart();
     clearChoice();
-    Button2->setEnabled(false);
+    nextButton_->setEnabled(false);
     showStatement();
     showScores();
-    Panel8->hide();
+    resultPanel_->hide();
 }
 
-void TestPage::Button2Click() {
-    if (!engine_.answer(itemIndex()))
+void TestPage::onNextClicked() {
+    if (!engine_.answer(chosenAnswer()))
         return;
     clearChoice();
-    Button2->setEnabled(false);
+    nextButton_->setEnabled(false);
     showScores();
     if (engine_.finished()) {
         const std::string result = engine_.result();
-        Label21->setText(fromCp1251(result));
+        resultLabel_->setText(fromCp1251(result));
         // Only the results naming all three types are this long.
-        Label22->setVisible(result.size() == 16);
-        Panel8->show();
+        rareResultLabel_->setVisible(result.size() == 16);
+        resultPanel_->show();
     } else {
         showStatement();
     }
 }
 
-void TestPage::RadioGroup1Click() {
-    Button2->setEnabled(engine_.canAnswer(itemIndex()));
+void TestPage::onAnswerChosen() {
+    nextButton_->setEnabled(engine_.canAnswer(chosenAnswer()));
 }
 
 void TestPage::centreFrame() {
     // Integer division truncates toward zero: a page narrower than the frame cuts it on both sides.
-    Panel7->move((width() - Panel7->width()) / 2, Panel7->y());
+    frame_->move((width() - frame_->width()) / 2, frame_->y());
 }
 
-int TestPage::itemIndex() const {
-    return radioItems->checkedId();
+int TestPage::chosenAnswer() const {
+    return answers_->checkedId();
 }
 
 void TestPage::resizeEvent(QResizeEvent*) {
-    for (QLabel* l : {Label1, Label8, Label2})
+    for (QLabel* l : {title_, questionLabel_, statementLabel_})
         l->setGeometry(0, l->y(), width(), l->height());
 }
 
 void TestPage::clearChoice() {
     // An exclusive group cannot be left without a choice; lift that for the moment of clearing.
-    radioItems->setExclusive(false);
-    if (QAbstractButton* checked = radioItems->checkedButton())
+    answers_->setExclusive(false);
+    if (QAbstractButton* checked = answers_->checkedButton())
         checked->setChecked(false);
-    radioItems->setExclusive(true);
+    answers_->setExclusive(true);
 }
 
 void TestPage::showStatement() {
-    Label7->setText(fromCp1251(engine_.progressText()));
-    Label2->setText(questions_.value(engine_.QuestionIndex));
+    progressLabel_->setText(fromCp1251(engine_.progressText()));
+    statementLabel_->setText(statements_.value(engine_.QuestionIndex));
 }
 
 void TestPage::showScores() {
-    setBarHeight(Shape1, engine_.VataScore);
-    setBarHeight(Shape2, engine_.PittaScore);
-    setBarHeight(Shape3, engine_.KaphaScore);
+    setBarHeight(vataBar_, engine_.VataScore);
+    setBarHeight(pittaBar_, engine_.PittaScore);
+    setBarHeight(kaphaBar_, engine_.KaphaScore);
 }

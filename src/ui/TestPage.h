@@ -1,15 +1,14 @@
 #pragma once
 
-// The constitution test as Panel3 shows it: the statement, the three answers, the score bars and the
-// result. The engine and the statements belong to the window; this page shows them and passes the
-// user's choices on.
+// The constitution test as the right-hand side shows it while the test tab is active: the statement,
+// the three answers, the score bars and the result. The engine and the statements belong to the
+// window; this page shows them and passes the user's choices on.
 
 #include <QStringList>
 #include <QWidget>
 
 class BevelPanel;
 class QButtonGroup;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class UserPrompts;
@@ -20,43 +19,16 @@ class TestEngine;
 class TestPage : public QWidget {
     Q_OBJECT
 public:
-    TestPage(zelmara::TestEngine& engine, const QStringList& questions, UserPrompts& prompts,
+    TestPage(zelmara::TestEngine& engine, const QStringList& statements, UserPrompts& prompts,
              QWidget* parent = nullptr);
 
-    // Restart. Asks first when `sender` is given (a click); start-up calls it without one.
-    void Button1Click(QObject* sender);
-    void Button2Click();
-    void RadioGroup1Click();
+    // Back to the first statement with no answers given; start-up runs it without asking.
+    void restart();
     // Centres the test frame horizontally; its distance from the top stays.
     void centreFrame();
 
     // The chosen answer, -1 when none.
-    int itemIndex() const;
-
-    QLabel* Label1;
-    QLabel* Label8;
-    QLabel* Label2;
-    BevelPanel* Panel7;
-    QGroupBox* RadioGroup1;
-    QButtonGroup* radioItems;
-    QLabel* Label7;
-    QPushButton* Button2;
-    BevelPanel* Panel4;
-    BevelPanel* Panel5;
-    BevelPanel* Panel6;
-    QWidget* Shape1;
-    QWidget* Shape2;
-    QWidget* Shape3;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QPushButton* Button1;
-    QWidget* Panel8;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label20;
-    QLabel* Label21;
-    QLabel* Label22;
+    int chosenAnswer() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -64,11 +36,28 @@ protected:
 private:
     void buildFrame();
     void buildResultPanel();
+    void onRestartClicked();
+    void onNextClicked();
+    void onAnswerChosen();
     void clearChoice();
     void showStatement();
     void showScores();
 
     zelmara::TestEngine& engine_;
-    const QStringList& questions_;
+    const QStringList& statements_;
     UserPrompts& prompts_;
+
+    QLabel* title_;
+    QLabel* questionLabel_;
+    QLabel* statementLabel_;
+    BevelPanel* frame_;
+    QButtonGroup* answers_;
+    QLabel* progressLabel_;
+    QPushButton* nextButton_;
+    QWidget* vataBar_;
+    QWidget* pittaBar_;
+    QWidget* kaphaBar_;
+    QWidget* resultPanel_;
+    QLabel* resultLabel_;
+    QLabel* rareResultLabel_;
 };

@@ -11,9 +11,9 @@ class ArticleBrowserTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void showText_rendersPageBlackOnWhite() {
+    void showPage_rendersPageBlackOnWhite() {
         ArticleBrowser browser;
-        browser.ShowText(toCp1251(QStringLiteral("<b>Жирный</b> <a href=\"tree1\">ссылка</a>")).value());
+        browser.showPage(toCp1251(QStringLiteral("<b>Жирный</b> <a href=\"tree1\">ссылка</a>")).value());
         QCOMPARE(browser.toPlainText().trimmed(), QStringLiteral("Жирный ссылка"));
         QCOMPARE(browser.palette().color(QPalette::Base), QColor(Qt::white));
         const QTextCursor c = browser.document()->find(QStringLiteral("ссылка"));
@@ -35,7 +35,7 @@ private slots:
         browser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
         QString body = QStringLiteral("<a href=\"%1\">link</a>").arg(href);
-        browser.ShowText(toCp1251(body).value());
+        browser.showPage(toCp1251(body).value());
 
         QStringList announced;
         connect(&browser, &ArticleBrowser::beforeNavigate, this, [&](const QString& address, bool* cancel) {
@@ -53,7 +53,7 @@ private slots:
         browser.resize(300, 100);
         browser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        browser.ShowText(
+        browser.showPage(
             std::string(200, 'x').append("<br>").append(std::string(2000, ' ')) +
             "<p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p><p>g</p><p>h</p><a name=\"end\">end</a>");
         QSignalSpy announced(&browser, &ArticleBrowser::beforeNavigate);

@@ -1,4 +1,5 @@
 #include "ArticleEditor.h"
+#include "ChildNamed.h"
 #include "EditorClipboard.h"
 #include "TagHighlighter.h"
 #include "UserPrompts.h"
@@ -76,6 +77,7 @@ private slots:
 private:
     void select(int anchor, int position);
     QString selection() const { return editor->textCursor().selectedText(); }
+    QAction* action(const char* name) const { return childNamed<QAction>(editor, name); }
 
     FakeClipboard* clipboard = nullptr;
     FakePrompts* prompts = nullptr;
@@ -231,30 +233,29 @@ void ArticleEditorTest::findNext_emptyTextChangesNothing() {
 
 void ArticleEditorTest::popup_enablesCopyAndCutOnlyWithSelection() {
     editor->setArticleText(QStringLiteral("abc"));
-    editor->PopupMenu1Popup();
-    QVERIFY(!editor->copyAction()->isEnabled());
-    QVERIFY(!editor->cutAction()->isEnabled());
-    QVERIFY(editor->pasteAction()->isEnabled());
+    editor->updateClipboardCommands();
+    QVERIFY(!action("copyAction")->isEnabled());
+    QVERIFY(!action("cutAction")->isEnabled());
+    QVERIFY(action("pasteAction")->isEnabled());
 
     select(2, 0);
-    editor->PopupMenu1Popup();
-    QVERIFY(editor->copyAction()->isEnabled());
-    QVERIFY(editor->cutAction()->isEnabled());
-    QVERIFY(editor->pasteAction()->isEnabled());
+    editor->updateClipboardCommands();
+    QVERIFY(action("copyAction")->isEnabled());
+    QVERIFY(action("cutAction")->isEnabled());
+    QVERIFY(action("pasteAction")->isEnabled());
 }
 
 void ArticleEditorTest::contextMenu_runsPopupBeforeOpening() {
     editor->setArticleText(QStringLiteral("abc"));
     select(0, 1);
-    editor->PopupMenu1Popup();
+    editor->updateClipboardCommands();
     editor->moveCaretToStart();
-    QMenu* menu = editor->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-    QVERIFY(menu);
+    QMenu* menu = childNamed<QMenu>(editor, "editorMenu");
     QCOMPARE(menu->actions(),
-             (QList<QAction*>{editor->copyAction(), editor->cutAction(), editor->pasteAction()}));
+             (QList<QAction*>{action("copyAction"), action("cutAction"), action("pasteAction")}));
     menu->popup(QPoint(0, 0));
-    QVERIFY(!editor->copyAction()->isEnabled());
-    QVERIFY(!editor->cutAction()->isEnabled());
+    QVERIFY(!action("copyAction")->isEnabled());
+    QVERIFY(!action("cutAction")->isEnabled());
     menu->hide();
 }
 
@@ -271,7 +272,7 @@ void ArticleEditorTest::copy_putsSelectionWithCrLf() {
     editor->setArticleText(QStringLiteral("ab\r\ncd"));
     editor->clearArticleModified();
     select(anchor, position);
-    editor->mCopyClick();
+    editor->copyToClipboard();
     QCOMPARE(clipboard->copies, QStringList{QStringLiteral("b\r\nc")});
     QCOMPARE(editor->articleText(), QStringLiteral("ab\r\ncd"));
     QVERIFY(!editor->isArticleModified());
@@ -281,7 +282,7 @@ void ArticleEditorTest::cut_removesSelectionAfterCopy() {
     editor->setArticleText(QStringLiteral("one two"));
     editor->clearArticleModified();
     select(7, 3); // backwards, as a search leaves it
-    editor->mCutClick();
+    editor->cutToClipboard();
     QCOMPARE(clipboard->copies, QStringList{QStringLiteral(" two")});
     QCOMPARE(editor->articleText(), QStringLiteral("one"));
     QVERIFY(editor->isArticleModified());
@@ -292,7 +293,7 @@ void ArticleEditorTest::cut_whenCopyFails_showsErrorAndKeepsText() {
     editor->clearArticleModified();
     select(0, 3);
     clipboard->failure = "\xCE\xF8\xE8\xE1\xEA\xE0"; // "Ошибка" in windows-1251
-    editor->mCutClick();
+    editor->cutToClipboard();
     QCOMPARE(prompts->errors, QStringList{u("Ошибка")});
     QCOMPARE(editor->articleText(), QStringLiteral("one two"));
     QCOMPARE(selection(), QStringLiteral("one"));
@@ -304,7 +305,7 @@ void ArticleEditorTest::paste_replacesSelection() {
     editor->clearArticleModified();
     clipboard->content = QStringLiteral("1\r\n2");
     select(3, 0);
-    editor->mPasteClick();
+    editor->pasteFromClipboard();
     QCOMPARE(editor->articleText(), QStringLiteral("1\r\n2 two"));
     QCOMPARE(editor->document()->blockCount(), 2);
     QVERIFY(editor->isArticleModified());
@@ -313,7 +314,7 @@ void ArticleEditorTest::paste_replacesSelection() {
 void ArticleEditorTest::paste_withEmptyClipboard_deletesSelection() {
     editor->setArticleText(QStringLiteral("one two"));
     select(3, 7);
-    editor->mPasteClick();
+    editor->pasteFromClipboard();
     QCOMPARE(editor->articleText(), QStringLiteral("one"));
 }
 
@@ -326,7 +327,7 @@ void ArticleEditorTest::keys_runMenuCommandsOnlyWhenEnabled() {
 
     // Enabled from a previous popup, but nothing is selected now: the press re-checks first.
     select(0, 3);
-    editor->PopupMenu1Popup();
+    editor->updateClipboardCommands();
     editor->moveCaretToStart();
     QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);

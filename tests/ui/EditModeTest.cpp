@@ -18,14 +18,14 @@ private slots:
 
     void enterAndLeave_switchEveryControl() {
         f_->open();
-        w().EditClick();
+        w().toggleEditMode();
         QVERIFY(w().isEditMode());
-        QVERIFY(w().Panel2->isVisible());
-        QVERIFY(label23()->isVisible());
-        QVERIFY(w().Memo1->isVisible());
-        QVERIFY(w().WebBrowser1->isHidden());
-        QCOMPARE(w().focusWidget(), w().Memo1);
-        for (ArticleTreeView* tree : {w().TreeView1, w().TreeView2}) {
+        QVERIFY(f_->toolbar()->isVisible());
+        QVERIFY(banner()->isVisible());
+        QVERIFY(f_->editor()->isVisible());
+        QVERIFY(f_->browser()->isHidden());
+        QCOMPARE(w().focusWidget(), f_->editor());
+        for (ArticleTreeView* tree : {f_->tree(0), f_->tree(1)}) {
             QCOMPARE(tree->contextMenuPolicy(), Qt::CustomContextMenu);
             QCOMPARE(tree->dragDropMode(), QAbstractItemView::DragDrop);
             QCOMPARE(tree->editTriggers(), QAbstractItemView::SelectedClicked |
@@ -34,12 +34,12 @@ private slots:
             QCOMPARE(tree->selectionBehavior(), QAbstractItemView::SelectItems);
         }
 
-        w().EditClick();
+        w().toggleEditMode();
         QVERIFY(!w().isEditMode());
-        QVERIFY(w().Panel2->isHidden());
-        QVERIFY(label23()->isHidden());
-        QVERIFY(w().WebBrowser1->isVisible());
-        for (ArticleTreeView* tree : {w().TreeView1, w().TreeView2}) {
+        QVERIFY(f_->toolbar()->isHidden());
+        QVERIFY(banner()->isHidden());
+        QVERIFY(f_->browser()->isVisible());
+        for (ArticleTreeView* tree : {f_->tree(0), f_->tree(1)}) {
             QCOMPARE(tree->contextMenuPolicy(), Qt::NoContextMenu);
             QCOMPARE(tree->dragDropMode(), QAbstractItemView::NoDragDrop);
             QVERIFY(!tree->acceptDrops());
@@ -50,57 +50,57 @@ private slots:
 
     void enterAndLeave_withoutTyping_commitsNothing() {
         f_->open();
-        w().EditClick();
-        QCOMPARE(w().Memo1->articleText(), QStringLiteral("<p>Текст первой статьи</p>"));
-        QVERIFY(!w().Memo1->isArticleModified());
-        QCOMPARE(w().Memo1->textCursor().position(), 0);
-        w().EditClick();
+        w().toggleEditMode();
+        QCOMPARE(f_->editor()->articleText(), QStringLiteral("<p>Текст первой статьи</p>"));
+        QVERIFY(!f_->editor()->isArticleModified());
+        QCOMPARE(f_->editor()->textCursor().position(), 0);
+        w().toggleEditMode();
 
-        QVERIFY(!w().book().DataChanged);
-        QVERIFY(w().Memo1->articleText().isEmpty());
-        QVERIFY(!w().Memo1->isArticleModified());
+        QVERIFY(!w().book().unsavedChanges);
+        QVERIFY(f_->editor()->articleText().isEmpty());
+        QVERIFY(!f_->editor()->isArticleModified());
         QVERIFY2(f_->page().startsWith(QStringLiteral("ПЕРВАЯ")), qPrintable(f_->page()));
         QCOMPARE(textOf(w().currentNode()), QStringLiteral("<p>Текст первой статьи</p>"));
     }
 
     void leaving_afterTyping_storesTrimmedText_showsItWithoutHeading() {
         f_->open();
-        w().EditClick();
-        w().Memo1->setArticleText(QStringLiteral("\r\n  \tНовый <b>текст</b>\r\nвторая строка \r\n\r\n"));
-        w().EditClick();
+        w().toggleEditMode();
+        f_->editor()->setArticleText(QStringLiteral("\r\n  \tНовый <b>текст</b>\r\nвторая строка \r\n\r\n"));
+        w().toggleEditMode();
 
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("Новый <b>текст</b>\r\nвторая строка"));
-        QVERIFY(w().book().DataChanged);
+        QVERIFY(w().book().unsavedChanges);
         QCOMPARE(f_->page(), QStringLiteral("Новый текст вторая строка")); // no heading
-        QVERIFY(w().Memo1->articleText().isEmpty());
-        QVERIFY(!w().Memo1->isArticleModified());
+        QVERIFY(f_->editor()->articleText().isEmpty());
+        QVERIFY(!f_->editor()->isArticleModified());
     }
 
     void commit_keepsUntrimmedTextInTheOpenEditor() {
         f_->open();
-        w().EditClick();
-        w().Memo1->setArticleText(QStringLiteral("  текст  \r\n"));
-        w().SaveEd();
+        w().toggleEditMode();
+        f_->editor()->setArticleText(QStringLiteral("  текст  \r\n"));
+        w().commitEditedArticle();
         QCOMPARE(textOf(w().currentNode()), QStringLiteral("текст"));
-        QCOMPARE(w().Memo1->articleText(), QStringLiteral("  текст  \r\n"));
-        QVERIFY(!w().Memo1->isArticleModified());
+        QCOMPARE(f_->editor()->articleText(), QStringLiteral("  текст  \r\n"));
+        QVERIFY(!f_->editor()->isArticleModified());
     }
 
     void commit_sameTextAsBefore_stillMarksChange() {
         f_->open();
-        w().EditClick();
+        w().toggleEditMode();
         f_->typeAtEnd(QStringLiteral("\r\n"));
-        w().EditClick();
+        w().toggleEditMode();
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("<p>Текст первой статьи</p>"));
-        QVERIFY(w().book().DataChanged);
+        QVERIFY(w().book().unsavedChanges);
     }
 
     void deletingWholeText_leavesEmptyArticleAndEmptyPage() {
         f_->open();
-        w().EditClick();
-        w().Memo1->selectAll();
-        QTest::keyClick(w().Memo1, Qt::Key_Delete);
-        w().EditClick();
+        w().toggleEditMode();
+        f_->editor()->selectAll();
+        QTest::keyClick(f_->editor(), Qt::Key_Delete);
+        w().toggleEditMode();
         QVERIFY(textOf(&f_->node(0, 0)).isEmpty());
         QVERIFY(f_->page().isEmpty());
 
@@ -112,9 +112,9 @@ private slots:
 
     void charactersOutsideTheCodePage_areKeptAsReferences() {
         f_->open();
-        w().EditClick();
-        w().Memo1->setArticleText(QStringLiteral("Знак € и иероглиф 中"));
-        w().EditClick();
+        w().toggleEditMode();
+        f_->editor()->setArticleText(QStringLiteral("Знак € и иероглиф 中"));
+        w().toggleEditMode();
         QCOMPARE(w().currentNode()->info()->ArticleText,
                  toCp1251(QStringLiteral("Знак € и иероглиф &#20013;")).value());
         QCOMPARE(f_->page(), QStringLiteral("Знак € и иероглиф 中"));
@@ -122,87 +122,87 @@ private slots:
 
     void typing_thenSelectingAnotherNode_commitsIntoThePreviousOne() {
         f_->open();
-        w().EditClick();
-        QTest::keyClicks(w().Memo1, QStringLiteral("Hello "));
+        w().toggleEditMode();
+        QTest::keyClicks(f_->editor(), QStringLiteral("Hello "));
         f_->select(0, 5);
 
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("Hello <p>Текст первой статьи</p>"));
         QCOMPARE(textOf(&f_->node(0, 5)), QStringLiteral("Вторая статья"));
         QCOMPARE(w().currentNode(), &f_->node(0, 5));
-        QCOMPARE(w().Memo1->articleText(), QStringLiteral("Вторая статья"));
-        QVERIFY(!w().Memo1->isArticleModified());
-        QVERIFY(w().book().DataChanged);
+        QCOMPARE(f_->editor()->articleText(), QStringLiteral("Вторая статья"));
+        QVERIFY(!f_->editor()->isArticleModified());
+        QVERIFY(w().book().unsavedChanges);
     }
 
     void onTestTab_switchesControlsButShowsNothingAfresh() {
         f_->open();
-        w().PageControl1->setCurrentIndex(2);
+        f_->tabs()->setCurrentIndex(2);
         QWidget* focused = w().focusWidget();
-        w().EditClick();
+        w().toggleEditMode();
 
         QVERIFY(w().isEditMode());
-        QVERIFY(!w().Memo1->isVisible()); // the whole article panel is hidden on the test tab
-        QVERIFY(w().WebBrowser1->isHidden());
-        QCOMPARE(w().TreeView1->contextMenuPolicy(), Qt::CustomContextMenu);
+        QVERIFY(!f_->editor()->isVisible()); // the whole article panel is hidden on the test tab
+        QVERIFY(f_->browser()->isHidden());
+        QCOMPARE(f_->tree(0)->contextMenuPolicy(), Qt::CustomContextMenu);
         QCOMPARE(w().focusWidget(), focused);
-        QVERIFY(!w().Memo1->isArticleModified());
+        QVERIFY(!f_->editor()->isArticleModified());
 
-        w().PageControl1->setCurrentIndex(0);
-        QVERIFY(w().Memo1->isVisible());
-        QVERIFY(w().Panel2->isVisible());
-        QCOMPARE(w().Memo1->articleText(), QStringLiteral("<p>Текст первой статьи</p>"));
+        f_->tabs()->setCurrentIndex(0);
+        QVERIFY(f_->editor()->isVisible());
+        QVERIFY(f_->toolbar()->isVisible());
+        QCOMPARE(f_->editor()->articleText(), QStringLiteral("<p>Текст первой статьи</p>"));
     }
 
     void onAboutTab_afterLeavingEditMode_editorStaysEmpty_andAnEditThereIsCommitted() {
         f_->open();
-        w().EditClick();
-        w().EditClick();
-        w().PageControl1->setCurrentIndex(3);
-        w().EditClick();
+        w().toggleEditMode();
+        w().toggleEditMode();
+        f_->tabs()->setCurrentIndex(3);
+        w().toggleEditMode();
         QVERIFY(w().isEditMode());
-        QVERIFY(w().Memo1->articleText().isEmpty());
+        QVERIFY(f_->editor()->articleText().isEmpty());
 
         f_->typeAtEnd(QStringLiteral("Написано на вкладке About"));
-        w().EditClick();
+        w().toggleEditMode();
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("Написано на вкладке About"));
-        QVERIFY(w().book().DataChanged);
+        QVERIFY(w().book().unsavedChanges);
     }
 
     void ctrlE_twice_returnsToViewModeWithEmptyEditor() {
         f_->open();
         w().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w()));
-        QTest::keyClick(w().TreeView1, Qt::Key_E, Qt::ControlModifier);
+        QTest::keyClick(f_->tree(0), Qt::Key_E, Qt::ControlModifier);
         QVERIFY(w().isEditMode());
-        QTest::keyClick(w().Memo1, Qt::Key_E, Qt::ControlModifier);
+        QTest::keyClick(f_->editor(), Qt::Key_E, Qt::ControlModifier);
         QVERIFY(!w().isEditMode());
-        QVERIFY(w().Memo1->articleText().isEmpty());
-        QVERIFY(!w().Memo1->isArticleModified());
+        QVERIFY(f_->editor()->articleText().isEmpty());
+        QVERIFY(!f_->editor()->isArticleModified());
     }
 
     void viewButton_leavesEditMode() {
         f_->open();
-        w().EditClick();
-        QTest::mouseClick(w().Panel2->SpeedButton7, Qt::LeftButton);
+        w().toggleEditMode();
+        QTest::mouseClick(f_->child<QToolButton>("viewModeButton"), Qt::LeftButton);
         QVERIFY(!w().isEditMode());
-        QVERIFY(w().WebBrowser1->isVisible());
+        QVERIFY(f_->browser()->isVisible());
     }
 
     void emptyBook_editorStillAcceptsText_commitsNothing() {
         f_->openOnFolder();
-        w().EditClick();
-        QVERIFY(w().Memo1->isVisible());
+        w().toggleEditMode();
+        QVERIFY(f_->editor()->isVisible());
         QCOMPARE(w().currentNode(), nullptr);
         f_->typeAtEnd(QStringLiteral("текст"));
-        QCOMPARE(w().Memo1->articleText(), QStringLiteral("текст"));
-        w().EditClick();
-        QVERIFY(!w().book().DataChanged);
+        QCOMPARE(f_->editor()->articleText(), QStringLiteral("текст"));
+        w().toggleEditMode();
+        QVERIFY(!w().book().unsavedChanges);
         QVERIFY(!w().isEditMode());
     }
 
 private:
-    TForm1& w() { return f_->w(); }
-    QLabel* label23() { return w().findChild<QLabel*>(QStringLiteral("Label23")); }
+    MainWindow& w() { return f_->w(); }
+    QLabel* banner() { return f_->child<QLabel>("editModeBanner"); }
 
     std::unique_ptr<WindowFixture> f_;
 };

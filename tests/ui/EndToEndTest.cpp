@@ -45,30 +45,30 @@ private slots:
         // First subject: a new branch after the first root, renamed in place and given a text.
         f_->editOn(0);
         f_->select(0, 0);
-        w().mAddClick();
-        rename(w().TreeView1, QStringLiteral("Заметки редактора"));
-        w().Memo1->setFocus();
+        w().addBranch();
+        rename(f_->tree(0), QStringLiteral("Заметки редактора"));
+        f_->editor()->setFocus();
         f_->typeAtEnd(QStringLiteral("<p>Первая <b>заметка</b></p>\r\n"));
         // A branch below the node at index 1, then the node at index 2 dropped onto the new root.
         f_->select(0, 1);
-        w().mAddSubClick();
+        w().addSubBranch();
         f_->typeAtEnd(QStringLiteral("Вложенная статья"));
         f_->select(0, 2);
-        ArticleTreeView* tree = w().TreeView1;
+        ArticleTreeView* tree = f_->tree(0);
         const QModelIndex notes = tree->articleModel()->indexOf(f_->nodes(0).root(1));
         tree->scrollTo(notes);
-        w().TreeView1EndDrag(tree, tree->visualRect(notes).center());
+        w().onNodeDropped(tree, tree->visualRect(notes).center());
         QCOMPARE(f_->nodes(0).root(1)->childCount(), 1);
         // An article rewritten, with a character the code page lacks; the last node deleted.
         f_->select(0, 3);
-        w().Memo1->selectAll();
-        w().Memo1->replaceSelection(QStringLiteral("Переписано: «кавычки», знак 中"));
+        f_->editor()->selectAll();
+        f_->editor()->replaceSelection(QStringLiteral("Переписано: «кавычки», знак 中"));
         f_->select(0, f_->nodes(0).count() - 1);
         f_->prompts.answers = {true};
-        w().mDelClick();
+        w().deleteBranch();
 
         // Second subject: a node with children deleted, a text edited with the markup buttons.
-        w().PageControl1->setCurrentIndex(1);
+        f_->tabs()->setCurrentIndex(1);
         ArticleNode* withChildren = nullptr;
         for (int i = f_->nodes(1).count() - 1; i > 0 && !withChildren; --i)
             if (f_->node(1, i).hasChildren())
@@ -76,13 +76,13 @@ private slots:
         QVERIFY(withChildren);
         f_->tree(1)->selectNode(*withChildren);
         f_->prompts.answers = {true};
-        w().mDelClick();
+        w().deleteBranch();
         f_->select(1, 1);
-        w().Memo1->selectAll();
-        w().Memo1->replaceSelection(QStringLiteral("текст"));
-        w().Memo1->selectAll();
-        QTest::mouseClick(w().Panel2->SpeedButton2, Qt::LeftButton);
-        w().PageControl1->setCurrentIndex(0);
+        f_->editor()->selectAll();
+        f_->editor()->replaceSelection(QStringLiteral("текст"));
+        f_->editor()->selectAll();
+        QTest::mouseClick(f_->child<QToolButton>("boldButton"), Qt::LeftButton);
+        f_->tabs()->setCurrentIndex(0);
         f_->typeAtEnd(QStringLiteral(" и ещё")); // left in the editor: the save commits it
         f_->prompts.answers = {true};
 
@@ -90,8 +90,8 @@ private slots:
         QCOMPARE(f_->prompts.questions.last(), QStringLiteral("Сохранить изменения?"));
         QVERIFY(f_->prompts.errors.isEmpty());
         // The closed window still holds its trees, the pending edit committed by the save.
-        const QString shownFirst = dump(*w().TreeView1->articleModel());
-        const QString shownSecond = dump(*w().TreeView2->articleModel());
+        const QString shownFirst = dump(*f_->tree(0)->articleModel());
+        const QString shownSecond = dump(*f_->tree(1)->articleModel());
 
         zelmara::ArticleTree first;
         zelmara::ArticleTree second;
@@ -108,7 +108,7 @@ private slots:
 
 private:
     using ArticleNode = zelmara::ArticleNode;
-    TForm1& w() { return f_->w(); }
+    MainWindow& w() { return f_->w(); }
 
     // Renames the tree's selected node in place, as the user does: F2, the new caption, Enter.
     void rename(ArticleTreeView* tree, const QString& caption) {

@@ -25,8 +25,8 @@ private slots:
     void nothingChanged_closesWithoutAsking_fileUntouched() {
         f_->open();
         const QByteArray before = fileBytes();
-        w().EditClick(); // in and out of edit mode, typing nothing
-        w().EditClick();
+        w().toggleEditMode(); // in and out of edit mode, typing nothing
+        w().toggleEditMode();
         f_->select(0, 3);
 
         QVERIFY(w().close());
@@ -38,7 +38,7 @@ private slots:
         f_->open();
         const QByteArray before = fileBytes();
         f_->editOn(0);
-        w().mAddClick();
+        w().addBranch();
         f_->prompts.answers = {false};
 
         QVERIFY(w().close());
@@ -49,8 +49,8 @@ private slots:
     void onlyTheEditorChanged_asks_andYesWritesTheEditedText() {
         f_->open(kOneArticle);
         f_->editOn(0);
-        w().Memo1->setArticleText(QStringLiteral("Новый <b>текст</b> & всё\r\n\r\n"));
-        QVERIFY(!w().book().DataChanged);
+        f_->editor()->setArticleText(QStringLiteral("Новый <b>текст</b> & всё\r\n\r\n"));
+        QVERIFY(!w().book().unsavedChanges);
         f_->prompts.answers = {true};
 
         QVERIFY(w().close());
@@ -71,23 +71,23 @@ private slots:
                                                 "</Dorv>\r\n"
                                                 "</MorlenkaDorv>\r\n");
         QCOMPARE(fileBytes(), QByteArray::fromStdString(toCp1251(expected).value()));
-        QVERIFY(!w().book().DataChanged);
-        QVERIFY(!w().Memo1->isArticleModified());
+        QVERIFY(!w().book().unsavedChanges);
+        QVERIFY(!f_->editor()->isArticleModified());
     }
 
     void answerYes_writesBothTreesAsTheyNowAre() {
         f_->open();
         f_->editOn(0);
         f_->select(0, 5);
-        w().mAddSubClick();
+        w().addSubBranch();
         f_->typeAtEnd(QStringLiteral("Статья <i>новой</i> ветви"));
         f_->select(0, 1);
         f_->prompts.answers = {true};
-        w().mDelClick();
-        w().PageControl1->setCurrentIndex(1);
+        w().deleteBranch();
+        f_->tabs()->setCurrentIndex(1);
         f_->select(1, 1);
-        w().TreeView1Editing(w().TreeView2, &f_->node(1, 1));
-        w().TreeView1Edited(w().TreeView2, &f_->node(1, 1), QStringLiteral("Раздел первый"));
+        w().onRenameStarted(f_->tree(1), &f_->node(1, 1));
+        w().onRenamed(f_->tree(1), &f_->node(1, 1), QStringLiteral("Раздел первый"));
 
         // The same changes made to the trees read from the original file.
         zelmara::ArticleTree first;
@@ -107,7 +107,7 @@ private slots:
     void failedWrite_showsError_keepsWindowOpen_andTheNextCloseAsksAgain() {
         f_->open();
         f_->editOn(0);
-        w().mAddClick();
+        w().addBranch();
         QVERIFY(f_->dir.remove()); // the folder is gone, so nothing can be created in it
 
         f_->prompts.answers = {true};
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(f_->prompts.errors.size(), 1);
         QVERIFY2(f_->prompts.errors.first().startsWith(QStringLiteral("Cannot create file")),
                  qPrintable(f_->prompts.errors.first()));
-        QVERIFY(w().book().DataChanged);
+        QVERIFY(w().book().unsavedChanges);
 
         f_->prompts.answers = {false};
         QVERIFY(w().close());
@@ -129,7 +129,7 @@ private slots:
         f_->openOnFolder();
         QCOMPARE(f_->prompts.errors.size(), 1);
         f_->editOn(0);
-        w().mAddClick();
+        w().addBranch();
 
         f_->prompts.answers = {true};
         QVERIFY(!w().close());
@@ -145,7 +145,7 @@ private slots:
     }
 
 private:
-    TForm1& w() { return f_->w(); }
+    MainWindow& w() { return f_->w(); }
     QByteArray fileBytes() {
         QFile file(QFile::decodeName(zelmara::dataFileForReading(folderPath(f_->dir)).c_str()));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

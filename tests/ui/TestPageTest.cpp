@@ -1,10 +1,9 @@
 // The test page driven through its own controls, as the user drives it.
 #include "TestPage.h"
-#include "BevelPanel.h"
+#include "ChildNamed.h"
 #include "ScriptedPrompts.h"
 #include "zelmara/constitution/TestEngine.h"
 
-#include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,7 +19,7 @@ private slots:
         page_ = std::make_unique<TestPage>(engine_, questions_, prompts_);
         page_->resize(585, 599);
         page_->show();
-        page_->Button1Click(nullptr);
+        page_->restart();
     }
     void cleanup() {
         page_.reset();
@@ -30,25 +29,25 @@ private slots:
     }
 
     void start_firstStatementNoChoiceNextDisabled() {
-        QCOMPARE(page_->Label7->text(), QStringLiteral("1 из 138"));
-        QCOMPARE(page_->Label2->text(), QStringLiteral("Утверждение 1"));
-        QCOMPARE(page_->itemIndex(), -1);
-        QVERIFY(!page_->Button2->isEnabled());
-        QVERIFY(page_->Panel8->isHidden());
+        QCOMPARE(label("progressLabel")->text(), QStringLiteral("1 из 138"));
+        QCOMPARE(label("statementLabel")->text(), QStringLiteral("Утверждение 1"));
+        QCOMPARE(page_->chosenAnswer(), -1);
+        QVERIFY(!button("nextButton")->isEnabled());
+        QVERIFY(widget("resultPanel")->isHidden());
         QVERIFY(prompts_.questions.isEmpty());
     }
 
     void choosing_enablesNext_answeringClearsChoiceAndMovesOn() {
         choose(1);
-        QVERIFY(page_->Button2->isEnabled());
-        QTest::mouseClick(page_->Button2, Qt::LeftButton);
-        QCOMPARE(page_->itemIndex(), -1);
-        QVERIFY(!page_->Button2->isEnabled());
-        QCOMPARE(page_->Label7->text(), QStringLiteral("2 из 138"));
-        QCOMPARE(page_->Label2->text(), QStringLiteral("Утверждение 2"));
-        QCOMPARE(page_->Shape1->height(), 1);
-        QVERIFY(page_->Shape1->isVisibleTo(page_.get()));
-        QVERIFY(!page_->Shape2->isVisibleTo(page_.get())); // a bar of height 0 is not drawn
+        QVERIFY(button("nextButton")->isEnabled());
+        QTest::mouseClick(button("nextButton"), Qt::LeftButton);
+        QCOMPARE(page_->chosenAnswer(), -1);
+        QVERIFY(!button("nextButton")->isEnabled());
+        QCOMPARE(label("progressLabel")->text(), QStringLiteral("2 из 138"));
+        QCOMPARE(label("statementLabel")->text(), QStringLiteral("Утверждение 2"));
+        QCOMPARE(widget("vataBar")->height(), 1);
+        QVERIFY(widget("vataBar")->isVisibleTo(page_.get()));
+        QVERIFY(!widget("pittaBar")->isVisibleTo(page_.get())); // a bar of height 0 is not drawn
     }
 
     void wholeTest_endsInResult_data() {
@@ -66,12 +65,12 @@ private slots:
         QFETCH(int, barHeight);
         answerAll(answer);
 
-        QVERIFY(page_->Panel8->isVisibleTo(page_.get()));
-        QCOMPARE(page_->Label21->text(), result);
-        QCOMPARE(page_->Label22->isVisibleTo(page_.get()), rare);
-        QCOMPARE(page_->Label7->text(), QStringLiteral("138 из 138"));
-        QCOMPARE(page_->Label2->text(), QStringLiteral("Утверждение 138"));
-        for (QWidget* bar : {page_->Shape1, page_->Shape2, page_->Shape3}) {
+        QVERIFY(widget("resultPanel")->isVisibleTo(page_.get()));
+        QCOMPARE(label("resultLabel")->text(), result);
+        QCOMPARE(label("rareResultLabel")->isVisibleTo(page_.get()), rare);
+        QCOMPARE(label("progressLabel")->text(), QStringLiteral("138 из 138"));
+        QCOMPARE(label("statementLabel")->text(), QStringLiteral("Утверждение 138"));
+        for (QWidget* bar : {widget("vataBar"), widget("pittaBar"), widget("kaphaBar")}) {
             QCOMPARE(bar->isVisibleTo(page_.get()), barHeight > 0);
             if (barHeight > 0) {
                 QCOMPARE(bar->height(), barHeight);
@@ -80,33 +79,33 @@ private slots:
             }
         }
         choose(0);
-        QVERIFY(!page_->Button2->isEnabled()); // finished: no more answers
+        QVERIFY(!button("nextButton")->isEnabled()); // finished: no more answers
     }
 
     void restart_yes_backToStatementOne() {
         answerAll(2);
         prompts_.answers = {true};
-        QTest::mouseClick(page_->Button1, Qt::LeftButton);
+        QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         QCOMPARE(prompts_.questions, QStringList{QStringLiteral("Начать тест заново?")});
-        QCOMPARE(page_->Label7->text(), QStringLiteral("1 из 138"));
-        QCOMPARE(page_->Label2->text(), QStringLiteral("Утверждение 1"));
-        QVERIFY(page_->Panel8->isHidden());
-        for (QWidget* bar : {page_->Shape1, page_->Shape2, page_->Shape3})
+        QCOMPARE(label("progressLabel")->text(), QStringLiteral("1 из 138"));
+        QCOMPARE(label("statementLabel")->text(), QStringLiteral("Утверждение 1"));
+        QVERIFY(widget("resultPanel")->isHidden());
+        for (QWidget* bar : {widget("vataBar"), widget("pittaBar"), widget("kaphaBar")})
             QVERIFY(!bar->isVisibleTo(page_.get()));
         QCOMPARE(engine_.QuestionIndex, 0);
     }
 
     void restart_no_changesNothing() {
         choose(2);
-        QTest::mouseClick(page_->Button2, Qt::LeftButton);
+        QTest::mouseClick(button("nextButton"), Qt::LeftButton);
         choose(1);
         prompts_.answers = {false};
-        QTest::mouseClick(page_->Button1, Qt::LeftButton);
+        QTest::mouseClick(button("restartButton"), Qt::LeftButton);
         QCOMPARE(prompts_.questions.size(), 1);
-        QCOMPARE(page_->Label7->text(), QStringLiteral("2 из 138"));
-        QCOMPARE(page_->itemIndex(), 1);
-        QVERIFY(page_->Button2->isEnabled());
-        QCOMPARE(page_->Shape1->height(), 2);
+        QCOMPARE(label("progressLabel")->text(), QStringLiteral("2 из 138"));
+        QCOMPARE(page_->chosenAnswer(), 1);
+        QVERIFY(button("nextButton")->isEnabled());
+        QCOMPARE(widget("vataBar")->height(), 2);
         QCOMPARE(engine_.VataScore, 2);
     }
 
@@ -122,15 +121,20 @@ private slots:
         QFETCH(int, left);
         page_->resize(pageWidth, 599);
         page_->centreFrame();
-        QCOMPARE(page_->Panel7->pos(), QPoint(left, 130));
+        QCOMPARE(widget("testFrame")->pos(), QPoint(left, 130));
     }
 
 private:
-    void choose(int item) { page_->radioItems->button(item)->click(); }
+    QLabel* label(const char* name) { return childNamed<QLabel>(page_.get(), name); }
+    QPushButton* button(const char* name) { return childNamed<QPushButton>(page_.get(), name); }
+    QWidget* widget(const char* name) { return childNamed<QWidget>(page_.get(), name); }
+    void choose(int item) {
+        childNamed<QRadioButton>(page_.get(), ("answer" + QByteArray::number(item)).constData())->click();
+    }
     void answerAll(int item) {
         for (int i = 0; i < 138; ++i) {
             choose(item);
-            page_->Button2->click();
+            button("nextButton")->click();
         }
     }
 

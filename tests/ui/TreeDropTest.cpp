@@ -76,9 +76,9 @@ private slots:
         ArticleNode* onto = target >= 0 ? &f_->node(tree, target) : nullptr;
         view->selectNode(moving);
         f_->typeAtEnd(QStringLiteral(" (правка)"));
-        const QString editedText = w().Memo1->articleText().trimmed();
+        const QString editedText = f_->editor()->articleText().trimmed();
 
-        w().TreeView1EndDrag(view, pointAt(view, onto, spot));
+        w().onNodeDropped(view, pointAt(view, onto, spot));
 
         QCOMPARE(f_->shape(tree), shape);
         if (onto)
@@ -87,8 +87,8 @@ private slots:
         QCOMPARE(w().currentNode(), &moving);
         QCOMPARE(textOf(&moving), editedText);
         QVERIFY2(f_->page().startsWith(captionOf(&moving).toUpper()), qPrintable(f_->page()));
-        QVERIFY(!w().Memo1->isArticleModified());
-        QVERIFY(w().book().DataChanged);
+        QVERIFY(!f_->editor()->isArticleModified());
+        QVERIFY(w().book().unsavedChanges);
     }
 
     void drop_ontoItselfOrOutsideTheTree_changesNothing_data() {
@@ -101,28 +101,28 @@ private slots:
         f_->open();
         f_->editOn(0);
         ArticleNode& moving = f_->node(0, 1);
-        w().TreeView1->selectNode(moving);
-        const QString page = w().WebBrowser1->toHtml();
+        f_->tree(0)->selectNode(moving);
+        const QString page = f_->browser()->toHtml();
 
-        w().TreeView1EndDrag(w().TreeView1, pointAt(w().TreeView1, &moving, spot));
+        w().onNodeDropped(f_->tree(0), pointAt(f_->tree(0), &moving, spot));
 
         QCOMPARE(f_->shape(0), kFirstShape);
-        QCOMPARE(w().WebBrowser1->toHtml(), page);
-        QVERIFY(!w().book().DataChanged);
+        QCOMPARE(f_->browser()->toHtml(), page);
+        QVERIFY(!w().book().unsavedChanges);
     }
 
     void drop_onAnotherTreeThanTheActiveOne_changesNothing() {
         f_->open();
         f_->editOn(0);
-        w().TreeView1EndDrag(w().TreeView2, QPoint(5, 5));
+        w().onNodeDropped(f_->tree(1), QPoint(5, 5));
         QCOMPARE(f_->shape(1), kSecondShape);
-        QVERIFY(!w().book().DataChanged);
+        QVERIFY(!w().book().unsavedChanges);
     }
 
     void dropEvent_ofANode_reachesTheWindow_otherDataIsRefused() {
         f_->open();
         f_->editOn(0);
-        ArticleTreeView* view = w().TreeView1;
+        ArticleTreeView* view = f_->tree(0);
         view->selectNode(f_->node(0, 5));
         const QPoint onto = pointAt(view, &f_->node(0, 0), Spot::Caption);
 
@@ -143,7 +143,7 @@ private slots:
     void dragOver_fromOutsideTheTrees_isRefused() {
         f_->open();
         f_->editOn(0);
-        ArticleTreeView* view = w().TreeView1;
+        ArticleTreeView* view = f_->tree(0);
         std::unique_ptr<QMimeData> node(view->model()->mimeData({view->currentIndex()}));
         QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, node.get(), Qt::LeftButton, {});
         (view->*ViewEvents::dragEnter)(&enter);
@@ -151,7 +151,7 @@ private slots:
     }
 
 private:
-    TForm1& w() { return f_->w(); }
+    MainWindow& w() { return f_->w(); }
 
     // A point of the tree's viewport at the row of `node` (or below the last row).
     static QPoint pointAt(ArticleTreeView* view, const ArticleNode* node, Spot spot) {

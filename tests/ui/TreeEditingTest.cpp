@@ -21,13 +21,13 @@ private slots:
         f_->open();
         f_->editOn(0);
         f_->typeAtEnd(QStringLiteral(" дописано"));
-        ArticleTreeView* tree = w().TreeView1;
+        ArticleTreeView* tree = f_->tree(0);
         const ArticleNode& second = f_->node(0, 5);
         // The menu opens modally; close it as soon as it is up.
-        connect(w().PopupMenu2, &QMenu::aboutToShow, w().PopupMenu2, [menu = w().PopupMenu2] {
+        connect(f_->treeMenu(), &QMenu::aboutToShow, f_->treeMenu(), [menu = f_->treeMenu()] {
             QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
         });
-        QSignalSpy shown(w().PopupMenu2, &QMenu::aboutToShow);
+        QSignalSpy shown(f_->treeMenu(), &QMenu::aboutToShow);
 
         const QPoint point = tree->visualRect(tree->articleModel()->indexOf(&second)).center();
         QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, point);
@@ -38,27 +38,27 @@ private slots:
         QCOMPARE(shown.count(), 1);
         QCOMPARE(w().currentNode(), &second);
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("<p>Текст первой статьи</p> дописано"));
-        QVERIFY(w().mDel->isEnabled());
-        QVERIFY(w().mAddSub->isEnabled());
+        QVERIFY(f_->action("deleteBranchAction")->isEnabled());
+        QVERIFY(f_->action("addSubBranchAction")->isEnabled());
         f_->prompts.answers = {false};
-        w().mDel->trigger();
+        f_->action("deleteBranchAction")->trigger();
         QCOMPARE(f_->prompts.questions, QStringList{QStringLiteral("Удалить \"Вторая\"?")});
     }
 
     void popup_withoutNodes_offersOnlyAdding() {
         f_->open(QStringLiteral("<Morlenka></Morlenka><Dorv></Dorv>"));
         f_->editOn(0);
-        w().PopupMenu2Popup();
-        QVERIFY(w().mAdd->isEnabled());
-        QVERIFY(!w().mAddSub->isEnabled());
-        QVERIFY(!w().mDel->isEnabled());
+        w().updateTreeMenu();
+        QVERIFY(f_->action("addBranchAction")->isEnabled());
+        QVERIFY(!f_->action("addSubBranchAction")->isEnabled());
+        QVERIFY(!f_->action("deleteBranchAction")->isEnabled());
 
-        w().mAddClick();
+        w().addBranch();
         QCOMPARE(f_->shape(0), QStringLiteral("Новая ветвь"));
         QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Новая ветвь"));
-        w().PopupMenu2Popup();
-        QVERIFY(w().mDel->isEnabled());
-        QVERIFY(w().mAddSub->isEnabled());
+        w().updateTreeMenu();
+        QVERIFY(f_->action("deleteBranchAction")->isEnabled());
+        QVERIFY(f_->action("addSubBranchAction")->isEnabled());
     }
 
     void addBranch_putsNewNodeAfterOrBelowSelected_andShowsIt_data() {
@@ -91,7 +91,7 @@ private slots:
         f_->select(tree, selected);
         f_->typeAtEnd(QStringLiteral("!"));
 
-        below ? w().mAddSubClick() : w().mAddClick();
+        below ? w().addSubBranch() : w().addBranch();
 
         QCOMPARE(f_->shape(tree), shape);
         ArticleNode* added = f_->tree(tree)->selectedNode();
@@ -99,9 +99,9 @@ private slots:
         QVERIFY(textOf(added).isEmpty());
         QCOMPARE(w().currentNode(), added);
         QCOMPARE(f_->page(), QStringLiteral("НОВАЯ ВЕТВЬ"));
-        QVERIFY(w().Memo1->articleText().isEmpty());
+        QVERIFY(f_->editor()->articleText().isEmpty());
         QVERIFY(textOf(&f_->node(tree, selected)).endsWith(QLatin1Char('!'))); // committed first
-        QVERIFY(w().book().DataChanged);
+        QVERIFY(w().book().unsavedChanges);
     }
 
     void delete_asksWithCaption_andNestedBranchesWhenThereAreAny_data() {
@@ -134,18 +134,18 @@ private slots:
         const QString shapeBefore = f_->shape(tree);
 
         f_->prompts.answers = {false};
-        w().mDelClick();
+        w().deleteBranch();
         QCOMPARE(f_->prompts.questions, QStringList{question});
         QCOMPARE(f_->shape(tree), shapeBefore);
-        QVERIFY(!w().book().DataChanged);
+        QVERIFY(!w().book().unsavedChanges);
 
         f_->prompts.answers = {true};
-        w().mDelClick();
+        w().deleteBranch();
         QCOMPARE(f_->shape(tree), shapeAfter);
         QCOMPARE(captionOf(w().currentNode()), shownAfter);
         QCOMPARE(f_->tree(tree)->selectedNode(), w().currentNode());
         QVERIFY(f_->page().startsWith(shownAfter.toUpper()));
-        QVERIFY(w().book().DataChanged);
+        QVERIFY(w().book().unsavedChanges);
     }
 
     void deleteCurrentWithUncommittedEdit_dropsTheEdit_nextPageNumbersNodesAfterTheDelete() {
@@ -154,14 +154,14 @@ private slots:
         f_->select(0, 1); // Дочь, with Внучка below
         f_->typeAtEnd(QStringLiteral(" правка"));
         f_->prompts.answers = {true};
-        w().mDelClick();
+        w().deleteBranch();
 
         // Сын, which has no text, lists its child under the index it has now that Дочь is gone.
         QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Сын"));
-        QVERIFY2(w().WebBrowser1->toHtml().contains(QStringLiteral("href=\"tree2\"")),
-                 qPrintable(w().WebBrowser1->toHtml()));
+        QVERIFY2(f_->browser()->toHtml().contains(QStringLiteral("href=\"tree2\"")),
+                 qPrintable(f_->browser()->toHtml()));
         QCOMPARE(captionOf(&f_->node(0, 2)), QStringLiteral("Младший"));
-        QVERIFY(!w().Memo1->isArticleModified());
+        QVERIFY(!f_->editor()->isArticleModified());
         for (int i = 0; i < f_->nodes(0).count(); ++i)
             QVERIFY(!textOf(&f_->node(0, i)).contains(QStringLiteral("правка")));
     }
@@ -172,12 +172,12 @@ private slots:
         f_->editOn(0);
         f_->typeAtEnd(QStringLiteral("правка"));
         f_->prompts.answers = {true};
-        w().mDelClick();
+        w().deleteBranch();
         QCOMPARE(f_->nodes(0).count(), 0);
         QCOMPARE(w().currentNode(), nullptr);
         QVERIFY(f_->page().isEmpty());
-        QVERIFY(w().Memo1->articleText().isEmpty());
-        QVERIFY(w().book().DataChanged);
+        QVERIFY(f_->editor()->articleText().isEmpty());
+        QVERIFY(w().book().unsavedChanges);
     }
 
     void rename_marksChangeOnlyWhenCaptionDiffers_data() {
@@ -198,11 +198,11 @@ private slots:
         const QString page = f_->page();
         ArticleNode& node = f_->node(0, 1);
 
-        w().TreeView1Editing(w().TreeView1, &node);
-        w().TreeView1Edited(w().TreeView1, &node, caption);
+        w().onRenameStarted(f_->tree(0), &node);
+        w().onRenamed(f_->tree(0), &node, caption);
 
         QCOMPARE(captionOf(&node), caption);
-        QCOMPARE(w().book().DataChanged, changed);
+        QCOMPARE(w().book().unsavedChanges, changed);
         QCOMPARE(f_->page(), page); // the heading waits for the page to be composed again
         QVERIFY(f_->prompts.notices.isEmpty());
     }
@@ -224,11 +224,11 @@ private slots:
         f_->open();
         f_->editOn(0);
         ArticleNode& node = f_->node(0, 1);
-        w().TreeView1Editing(w().TreeView1, &node);
-        w().TreeView1Edited(w().TreeView1, &node, caption);
+        w().onRenameStarted(f_->tree(0), &node);
+        w().onRenamed(f_->tree(0), &node, caption);
 
         QCOMPARE(captionOf(&node), QStringLiteral("Дочь"));
-        QVERIFY(!w().book().DataChanged);
+        QVERIFY(!w().book().unsavedChanges);
         QCOMPARE(f_->prompts.notices.size(), 1);
         QVERIFY2(f_->prompts.notices.first().contains(named), qPrintable(f_->prompts.notices.first()));
     }
@@ -258,7 +258,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(index.data().toString(), oldCaption);
-        QVERIFY(!w().book().DataChanged);
+        QVERIFY(!w().book().unsavedChanges);
 
         QTest::keyClick(view, Qt::Key_F2);
         editor = view->findChild<QLineEdit*>();
@@ -268,32 +268,32 @@ private slots:
         QTRY_COMPARE(index.data().toString(),
                      QStringLiteral("Переименована")); // committed from the event loop
         QCOMPARE(captionOf(&f_->node(tree, node)), QStringLiteral("Переименована"));
-        QVERIFY(w().book().DataChanged);
+        QVERIFY(w().book().unsavedChanges);
     }
 
     void leavingEditMode_confirmsAnOpenRenaming() {
         f_->open();
         f_->editOn(0);
         f_->select(0, 5);
-        QTest::keyClick(w().TreeView1, Qt::Key_F2);
-        auto* editor = w().TreeView1->findChild<QLineEdit*>();
+        QTest::keyClick(f_->tree(0), Qt::Key_F2);
+        auto* editor = f_->tree(0)->findChild<QLineEdit*>();
         QVERIFY(editor);
         editor->setText(QStringLiteral("Переименована"));
-        w().EditClick();
+        w().toggleEditMode();
         QCOMPARE(captionOf(&f_->node(0, 5)), QStringLiteral("Переименована"));
-        QVERIFY(w().book().DataChanged);
+        QVERIFY(w().book().unsavedChanges);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!w().TreeView1->findChild<QLineEdit*>());
+        QVERIFY(!f_->tree(0)->findChild<QLineEdit*>());
     }
 
     void viewMode_treesCannotBeRenamed() {
         f_->open();
-        QTest::keyClick(w().TreeView1, Qt::Key_F2);
-        QVERIFY(!w().TreeView1->findChild<QLineEdit*>());
+        QTest::keyClick(f_->tree(0), Qt::Key_F2);
+        QVERIFY(!f_->tree(0)->findChild<QLineEdit*>());
     }
 
 private:
-    TForm1& w() { return f_->w(); }
+    MainWindow& w() { return f_->w(); }
 
     std::unique_ptr<WindowFixture> f_;
 };

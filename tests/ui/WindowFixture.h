@@ -5,15 +5,21 @@
 
 #include "ArticleBrowser.h"
 #include "ArticleEditor.h"
+#include "ArticlePanel.h"
 #include "ArticleTreeModel.h"
 #include "ArticleTreeView.h"
 #include "BookFixture.h"
+#include "ChildNamed.h"
+#include "EditorToolbar.h"
+#include "MainWindow.h"
 #include "ModelShape.h"
 #include "OpenMainWindow.h"
 #include "QtEditorClipboard.h"
 #include "ScriptedPrompts.h"
-#include "TForm1.h"
+#include "TestPage.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -43,19 +49,32 @@ public:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    TForm1& w() { return *window; }
-    ArticleTreeView* tree(int index) { return index == 0 ? w().TreeView1 : w().TreeView2; }
+    MainWindow& w() { return *window; }
+    // The window's parts and widgets, found by their object names.
+    template <typename T> T* child(const char* name) { return childNamed<T>(window.get(), name); }
+    QTabWidget* tabs() { return child<QTabWidget>("tabs"); }
+    ArticleTreeView* tree(int index) {
+        return child<ArticleTreeView>(index == 0 ? "firstSubjectTree" : "secondSubjectTree");
+    }
+    ArticlePanel* articlePanel() { return child<ArticlePanel>("articlePanel"); }
+    ArticleEditor* editor() { return child<ArticleEditor>("articleEditor"); }
+    ArticleBrowser* browser() { return child<ArticleBrowser>("articleBrowser"); }
+    EditorToolbar* toolbar() { return child<EditorToolbar>("editorToolbar"); }
+    TestPage* testPage() { return child<TestPage>("testPage"); }
+    QMenu* treeMenu() { return child<QMenu>("treeMenu"); }
+    QAction* action(const char* name) { return child<QAction>(name); }
+
     zelmara::ArticleTree& nodes(int index) { return tree(index)->articleTree(); }
     zelmara::ArticleNode& node(int treeIndex, int absoluteIndex) {
         return nodes(treeIndex).nodeAt(absoluteIndex);
     }
     QString shape(int treeIndex) { return shapeOf(*tree(treeIndex)->articleModel()); }
-    QString page() { return w().WebBrowser1->toPlainText().trimmed(); }
+    QString page() { return browser()->toPlainText().trimmed(); }
 
     // Shows the subject tab of the tree and enters edit mode there.
     void editOn(int treeIndex) {
-        w().PageControl1->setCurrentIndex(treeIndex);
-        w().EditClick();
+        tabs()->setCurrentIndex(treeIndex);
+        w().toggleEditMode();
         QVERIFY(w().isEditMode());
     }
     void select(int treeIndex, int absoluteIndex) {
@@ -63,14 +82,14 @@ public:
     }
     // Puts text at the end of the article in the editor, as typing would (QTest types Latin-1 only).
     void typeAtEnd(const QString& text) {
-        QTextCursor cursor = w().Memo1->textCursor();
+        QTextCursor cursor = editor()->textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(text);
-        w().Memo1->setTextCursor(cursor);
+        editor()->setTextCursor(cursor);
     }
 
     QTemporaryDir dir;
     ScriptedPrompts prompts;
     QtEditorClipboard clipboard;
-    std::unique_ptr<TForm1> window; // goes before the prompts and the clipboard it refers to
+    std::unique_ptr<MainWindow> window; // goes before the prompts and the clipboard it refers to
 };

@@ -10,7 +10,7 @@ namespace zelmara {
 inline constexpr int kStatementCount = 138;
 inline constexpr int kBlockSize = 46;
 
-// The statements in their fixed order (BuildQuestions fills the list with these).
+// The statements in their fixed order, as the test page shows them.
 const std::vector<std::string>& statements();
 
 } // namespace zelmara

@@ -1,4 +1,4 @@
-#include "PageControl.h"
+#include "CompactTabWidget.h"
 
 #include "UiLooks.h"
 
@@ -44,7 +44,7 @@ private:
 
 } // namespace
 
-PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
+CompactTabWidget::CompactTabWidget(QWidget* parent) : QTabWidget(parent) {
     setTabBar(new CompactTabBar(this));
     tabBar()->setFont(boldFont());
 }

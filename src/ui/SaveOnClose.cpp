@@ -1,7 +1,7 @@
 // Closing the window: the question whether to save, and writing both trees to the data file.
-#include "TForm1.h"
+#include "MainWindow.h"
 
-#include "ArticleEditor.h"
+#include "ArticlePanel.h"
 #include "Cp1251Codec.h"
 #include "UserPrompts.h"
 #include "zelmara/data/DataFileLocation.h"
@@ -11,15 +11,15 @@
 #include <QCloseEvent>
 #include <QFile>
 
-void TForm1::closeEvent(QCloseEvent* event) {
-    event->setAccepted(FormCloseQuery());
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->setAccepted(mayClose());
 }
 
 // The one place where a failed save reaches the user; the window then stays open and the next close
 // asks again.
-bool TForm1::FormCloseQuery() {
+bool MainWindow::mayClose() {
     try {
-        SaveXML();
+        saveAfterAsking();
     } catch (const zelmara::Error& error) {
         prompts_.showError(fromCp1251(error.what()));
         return false;
@@ -27,12 +27,12 @@ bool TForm1::FormCloseQuery() {
     return true;
 }
 
-void TForm1::SaveXML() {
-    if (!book_.DataChanged && !Memo1->isArticleModified())
+void MainWindow::saveAfterAsking() {
+    if (!book_.unsavedChanges && !articlePanel_->isArticleModified())
         return;
     if (!prompts_.ask(QStringLiteral("Сохранить изменения?")))
         return;
-    SaveEd();
+    commitEditedArticle();
     if (book_.fileUnreadable) {
         // The trees do not hold that file's articles; writing them would destroy it.
         const QString file = QFile::decodeName(zelmara::dataFileForReading(book_.folder).c_str());
@@ -42,5 +42,5 @@ void TForm1::SaveXML() {
                 .arg(file)));
     }
     zelmara::saveBookFile(zelmara::dataFileForWriting(book_.folder), book_.first, book_.second);
-    book_.DataChanged = false;
+    book_.unsavedChanges = false;
 }

@@ -4,12 +4,7 @@
 
 #include <QWidget>
 
-class QLabel;
-
-class TForm2 : public QWidget {
+class SplashWindow : public QWidget {
 public:
-    explicit TForm2(QWidget* parent = nullptr);
-
-    QLabel* Image1;
-    QLabel* Label1;
+    explicit SplashWindow(QWidget* parent = nullptr);
 };

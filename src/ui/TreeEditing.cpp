@@ -1,7 +1,7 @@
-// Reshaping the trees in edit mode: the context menu's commands, renaming in place and moving by dragging.
-#include "TForm1.h"
+// Reshaping the trees in edit mode: the tree menu's commands, renaming in place and moving by dragging.
+#include "MainWindow.h"
 
-#include "ArticleEditor.h"
+#include "ArticlePanel.h"
 #include "ArticleTreeView.h"
 #include "CaptionCheck.h"
 #include "Cp1251Codec.h"
@@ -18,50 +18,37 @@ namespace {
 
 const QString kNewBranch = QStringLiteral("Новая ветвь");
 
-zelmara::ArticleTree::Place placeFor(DropOutcome outcome) {
-    switch (outcome) {
-    case DropOutcome::OntoRow:
-        return zelmara::ArticleTree::Place::LastChildOf;
-    case DropOutcome::BeforeRow:
-        return zelmara::ArticleTree::Place::Before;
-    case DropOutcome::ToEnd:
-    case DropOutcome::None:
-        break;
-    }
-    return zelmara::ArticleTree::Place::LastRoot;
-}
-
 } // namespace
 
-ArticleTreeView* TForm1::activeTree() const {
-    return PageControl1->currentIndex() == 0 ? TreeView1 : TreeView2;
+ArticleTreeView* MainWindow::activeTree() const {
+    return tabs_->currentIndex() == FirstSubjectTab ? firstTree_ : secondTree_;
 }
 
-void TForm1::showPopupMenu2(ArticleTreeView* tree, QPoint point) {
-    PopupMenu2->exec(tree->viewport()->mapToGlobal(point));
+void MainWindow::showTreeMenu(ArticleTreeView* tree, QPoint point) {
+    treeMenu_->exec(tree->viewport()->mapToGlobal(point));
 }
 
-void TForm1::PopupMenu2Popup() {
+void MainWindow::updateTreeMenu() {
     ArticleTreeView* tree = activeTree();
     ArticleNode* selected = tree->selectedNode();
     // A right click has made the node under the mouse the selected one already, and shown it.
     if (selected)
         tree->selectNode(*selected);
-    mDel->setEnabled(selected != nullptr);
-    mAddSub->setEnabled(selected != nullptr);
-    mAdd->setEnabled(true);
+    deleteBranchAction_->setEnabled(selected != nullptr);
+    addSubBranchAction_->setEnabled(selected != nullptr);
+    addBranchAction_->setEnabled(true);
 }
 
-void TForm1::mAddClick() {
-    addBranch(false);
+void MainWindow::addBranch() {
+    insertBranch(false);
 }
 
-void TForm1::mAddSubClick() {
-    addBranch(true);
+void MainWindow::addSubBranch() {
+    insertBranch(true);
 }
 
 // A new node right after the selected one, or as its last child; the first root of an empty tree.
-void TForm1::addBranch(bool asChild) {
+void MainWindow::insertBranch(bool asChild) {
     ArticleTreeView* tree = activeTree();
     zelmara::ArticleTree& nodes = tree->articleTree();
     ArticleNode* selected = tree->selectedNode();
@@ -79,10 +66,10 @@ void TForm1::addBranch(bool asChild) {
     else
         added = &nodes.addSibling(*selected, std::move(caption), std::move(info));
     tree->selectNode(*added);
-    book_.DataChanged = true;
+    book_.unsavedChanges = true;
 }
 
-void TForm1::mDelClick() {
+void MainWindow::deleteBranch() {
     ArticleTreeView* tree = activeTree();
     ArticleNode* selected = tree->selectedNode();
     if (!selected)
@@ -96,38 +83,35 @@ void TForm1::mDelClick() {
 
     // An edit still open on an article that goes now goes with it: the commit that starts the next
     // change notice must not write into a released payload.
-    if (CurrentNode && CurrentNode->isInSubtreeOf(*selected)) {
-        CurrentNode = nullptr;
-        Memo1->clearArticleModified();
+    if (currentNode_ && currentNode_->isInSubtreeOf(*selected)) {
+        currentNode_ = nullptr;
+        articlePanel_->clearArticleModified();
     }
-    DisposeNode(*selected);
+    // The payloads of its descendants, then its own, go before the tree lets go of the nodes.
+    zelmara::disposeNode(*selected);
     zelmara::releasePayload(*selected);
     // The tree picks the next selected node itself and its change notice shows it.
     tree->articleTree().remove(*selected);
-    book_.DataChanged = true;
+    book_.unsavedChanges = true;
 }
 
-void TForm1::DisposeNode(ArticleNode& node) {
-    zelmara::disposeNode(node);
+void MainWindow::onRenameStarted(ArticleTreeView*, ArticleNode* node) {
+    captionBeforeRename_ = node->caption();
 }
 
-void TForm1::TreeView1Editing(ArticleTreeView*, ArticleNode* node) {
-    OldCaption = node->caption();
-}
-
-void TForm1::TreeView1Edited(ArticleTreeView* tree, ArticleNode* node, const QString& caption) {
+void MainWindow::onRenamed(ArticleTreeView* tree, ArticleNode* node, const QString& caption) {
     CaptionCheck checked = checkCaption(caption);
     if (!checked.accepted()) {
         prompts_.notify(checked.refusal);
         return;
     }
-    if (checked.bytes != OldCaption)
-        book_.DataChanged = true;
+    if (checked.bytes != captionBeforeRename_)
+        book_.unsavedChanges = true;
     // The page on display keeps the old caption in its heading until it is next composed.
     tree->articleTree().setCaption(*node, std::move(checked.bytes));
 }
 
-void TForm1::TreeView1EndDrag(ArticleTreeView* dropTarget, QPoint point) {
+void MainWindow::onNodeDropped(ArticleTreeView* dropTarget, QPoint point) {
     ArticleTreeView* tree = activeTree();
     ArticleNode* dragged = tree->selectedNode(); // a drag starts on a node and selects it
     if (dropTarget != tree || !dragged)
@@ -142,13 +126,13 @@ void TForm1::TreeView1EndDrag(ArticleTreeView* dropTarget, QPoint point) {
     const bool targetExpanded = target && tree->isNodeExpanded(*target);
     // Refused, and so changing nothing, when the target lies in the dragged node's own subtree or the
     // node is there already.
-    tree->articleTree().move(*dragged, target, placeFor(outcome));
+    tree->articleTree().move(*dragged, target, treePlace(outcome));
     if (const ArticleNode* parent = dragged->parent())
         tree->setNodeExpanded(*parent, true);
     if (target)
         tree->setNodeExpanded(*target, targetExpanded);
     // Selected where it is: bringing it into view would open the collapsed target again.
     tree->selectNodeInPlace(*dragged);
-    TreeView1Change(tree, dragged);
-    book_.DataChanged = true;
+    showArticle(tree, dragged);
+    book_.unsavedChanges = true;
 }

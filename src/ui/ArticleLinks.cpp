@@ -1,0 +1,28 @@
+// A click on a link in an article page: an article link selects its node in the active tree.
+#include "MainWindow.h"
+
+#include "ArticleTreeView.h"
+#include "Cp1251Codec.h"
+#include "UserPrompts.h"
+#include "zelmara/data/Error.h"
+#include "zelmara/viewer/ArticleLink.h"
+
+#include <QTabWidget>
+
+// The selection shows the target's page at once, inside this notice; the browser then navigates nowhere.
+// Any other address is left to the browser.
+void MainWindow::onBeforeNavigate(const QString& address, bool* cancel) {
+    const auto index = zelmara::articleLinkIndex(toCp1251WithCharRefs(address));
+    if (!index)
+        return;
+    ArticleTreeView* tree = tabs_->currentIndex() == SecondSubjectTab ? secondTree_ : firstTree_;
+    try {
+        const zelmara::ArticleNode& node = tree->articleTree().nodeAt(*index);
+        tree->selectNode(node);
+        tree->expandOneLevel(node);
+    } catch (const zelmara::Error& e) {
+        // A link to a node that is not there: say so, and neither select nor navigate anywhere.
+        prompts_.showError(fromCp1251(e.what()));
+    }
+    *cancel = true;
+}

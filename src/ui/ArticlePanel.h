@@ -1,0 +1,50 @@
+#pragma once
+
+// The right-hand side while a subject tab is active: the article browser in view mode; in edit mode
+// the red banner, the article source editor and its toolbar in the browser's place.
+
+#include <QWidget>
+
+#include <string_view>
+
+class ArticleBrowser;
+class ArticleEditor;
+class EditorClipboard;
+class EditorToolbar;
+class QLabel;
+class UserPrompts;
+
+class ArticlePanel : public QWidget {
+    Q_OBJECT
+public:
+    ArticlePanel(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent = nullptr);
+
+    // The mode is the editor's own visibility flag: on the test tab the whole panel is hidden while
+    // the editor keeps it.
+    bool isEditMode() const;
+    // Leaving edit mode empties the editor and clears its modified flag.
+    void setEditMode(bool editing);
+
+    // Replaces the browser's page by the page around `body` (windows-1251).
+    void showPage(std::string_view body);
+    // Loads an article's source into the editor with the caret at the start and the modified flag clear.
+    void loadArticle(const QString& text);
+    // The editor's whole text, with CR LF between lines.
+    QString editedText() const;
+    // Set by every change of the editor's text, cleared only by the program.
+    bool isArticleModified() const;
+    void clearArticleModified();
+    void focusEditor();
+
+signals:
+    // The browser is about to follow a link; a handler may cancel it.
+    void beforeNavigate(const QString& address, bool* cancel);
+    // The toolbar's "Просмотр" button.
+    void viewModeRequested();
+
+private:
+    QLabel* banner_;
+    ArticleEditor* editor_;
+    ArticleBrowser* browser_;
+    EditorToolbar* toolbar_;
+};

@@ -1,0 +1,64 @@
+// View mode and edit mode, and the commit of the edited article.
+#include "MainWindow.h"
+
+#include "ArticlePanel.h"
+#include "ArticleTreeView.h"
+#include "Cp1251Codec.h"
+#include "zelmara/data/Cp1251.h"
+
+#include <QTabWidget>
+
+bool MainWindow::isEditMode() const {
+    return articlePanel_->isEditMode();
+}
+
+// Each setting goes to the first tree, then the second, one setting after the other.
+// Context menu and dragging come with edit mode; in view mode the trees are read-only with row selection.
+void MainWindow::setTreesEditing(bool editing) {
+    for (ArticleTreeView* tree : trees())
+        tree->setContextMenuEnabled(editing);
+    for (ArticleTreeView* tree : trees())
+        tree->setNodeDragging(editing);
+}
+
+void MainWindow::setTreesReadOnly(bool readOnly) {
+    for (ArticleTreeView* tree : trees())
+        tree->setReadOnly(readOnly);
+    for (ArticleTreeView* tree : trees())
+        tree->setRowSelect(readOnly);
+}
+
+void MainWindow::toggleEditMode() {
+    if (isEditMode()) {
+        // What was typed reaches the article before the editor is emptied.
+        commitEditedArticle();
+        articlePanel_->setEditMode(false);
+        setTreesEditing(false);
+        setTreesReadOnly(true);
+        return;
+    }
+
+    articlePanel_->setEditMode(true);
+    setTreesEditing(true);
+    // On the test and About tabs nothing is shown afresh and the focus stays where it is.
+    const int tab = tabs_->currentIndex();
+    if (tab == FirstSubjectTab)
+        showArticle(firstTree_, currentNode_);
+    else if (tab == SecondSubjectTab)
+        showArticle(secondTree_, currentNode_);
+    setTreesReadOnly(false);
+    if (tab == FirstSubjectTab || tab == SecondSubjectTab)
+        articlePanel_->focusEditor();
+}
+
+void MainWindow::commitEditedArticle() {
+    if (!articlePanel_->isArticleModified() || !currentNode_)
+        return;
+    // Characters the code page lacks are kept as character references rather than lost. The editor
+    // keeps the untrimmed text.
+    currentNode_->info()->ArticleText = zelmara::trim(toCp1251WithCharRefs(articlePanel_->editedText()));
+    // The stored text alone, without the heading or the child links, until the page is next composed.
+    articlePanel_->showPage(currentNode_->info()->ArticleText);
+    articlePanel_->clearArticleModified();
+    book_.unsavedChanges = true;
+}

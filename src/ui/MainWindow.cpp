@@ -1,0 +1,119 @@
+// Start-up and shutdown of the main window, the tabs, and showing the selected article.
+#include "MainWindow.h"
+
+#include "ArticlePanel.h"
+#include "ArticleTreeView.h"
+#include "Cp1251Codec.h"
+#include "TestPage.h"
+#include "UserPrompts.h"
+#include "zelmara/constitution/Statements.h"
+#include "zelmara/data/DataFileLocation.h"
+#include "zelmara/data/Error.h"
+#include "zelmara/viewer/PageComposer.h"
+
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+MainWindow::~MainWindow() {
+    releaseBook();
+    // The views' models watch the trees; they go first, while the trees still exist.
+    delete firstTree_;
+    delete secondTree_;
+}
+
+void MainWindow::loadBook(const std::filesystem::path& folder) {
+    book_.folder = folder;
+    try {
+        zelmara::loadBookFromFolder(folder, book_.first, book_.second);
+    } catch (const zelmara::Error& e) {
+        // The window still opens, with whatever the trees hold, and will not write over that file.
+        book_.fileUnreadable = true;
+        prompts_.showError(fromCp1251(e.what()));
+    }
+
+    for (ArticleTreeView* tree : {secondTree_, firstTree_})
+        if (tree->articleTree().count() > 0)
+            tree->expandOneLevel(tree->articleTree().nodeAt(0));
+
+    {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(FirstSubjectTab);
+    }
+    buildStatementList();
+}
+
+void MainWindow::showFirstArticles() {
+    splash_.reset();
+    // The first subject's article last, so it is the one on display and the current node.
+    showFirstArticle(secondTree_);
+    showFirstArticle(firstTree_);
+    connect(articlePanel_, &ArticlePanel::beforeNavigate, this, &MainWindow::onBeforeNavigate);
+}
+
+// Selects the first node; an empty tree shows an empty page instead.
+void MainWindow::showFirstArticle(ArticleTreeView* tree) {
+    if (tree->articleTree().count() == 0) {
+        showArticle(tree, nullptr);
+        return;
+    }
+    zelmara::ArticleNode& first = tree->articleTree().nodeAt(0);
+    // The focus may already have made it the current node, and then no change notice comes.
+    const bool alreadyCurrent = tree->selectedNode() == &first;
+    tree->selectNode(first);
+    if (alreadyCurrent)
+        showArticle(tree, &first);
+}
+
+void MainWindow::releaseBook() {
+    currentNode_ = nullptr;
+    zelmara::releaseAllPayloads(book_.first);
+    zelmara::releaseAllPayloads(book_.second);
+}
+
+void MainWindow::centreTestFrame() {
+    testPage_->centreFrame();
+}
+
+void MainWindow::buildStatementList() {
+    statements_.clear();
+    for (const std::string& statement : zelmara::statements())
+        statements_.append(fromCp1251(statement));
+    testPage_->restart();
+}
+
+void MainWindow::onTabChanged() {
+    const int tab = tabs_->currentIndex();
+    // The About tab leaves whatever the right-hand side showed before.
+    if (tab == AboutTab)
+        return;
+    if (tab == FirstSubjectTab)
+        showArticle(firstTree_, firstTree_->selectedNode());
+    else if (tab == SecondSubjectTab)
+        showArticle(secondTree_, secondTree_->selectedNode());
+    if (tab == TestTab) {
+        testPage_->show();
+        articlePanel_->hide();
+        centreTestFrame();
+    } else {
+        testPage_->hide();
+        articlePanel_->show();
+    }
+}
+
+void MainWindow::showArticle(ArticleTreeView* tree, zelmara::ArticleNode* node) {
+    commitEditedArticle();
+    if (node) {
+        articlePanel_->loadArticle(fromCp1251(node->info()->ArticleText));
+        for (const std::string& body : zelmara::selectionPageBodies(tree->articleTree(), node))
+            articlePanel_->showPage(body);
+    } else {
+        articlePanel_->loadArticle(QString());
+        articlePanel_->showPage({});
+    }
+    currentNode_ = node;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    centreTestFrame();
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+// The main window: the tabs with the two subject trees, the test instruction and the About page on
+// the left; the article panel or the test page on the right. It wires the parts to the book and the
+// test; each part owns its widgets and does its own job.
+
+#include "Book.h"
+#include "zelmara/constitution/TestEngine.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QStringList>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class ArticlePanel;
+class ArticleTreeView;
+class EditorClipboard;
+class QAction;
+class QMenu;
+class QTabWidget;
+class TestPage;
+class UserPrompts;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up, in this order: loadBook, show, showFirstArticles (openMainWindow does all three).
+    void loadBook(const std::filesystem::path& folder);
+    // Frees the splash window, shows the first article of each subject, and only then lets the link
+    // handler see the browser's navigations.
+    void showFirstArticles();
+    void holdSplash(std::unique_ptr<QWidget> splash) { splash_ = std::move(splash); }
+
+    // Shows `node` of `tree`: commits a pending edit, loads the page and the editor, makes it current.
+    // Every selection change, subject tab change, entry into edit mode and drop ends here.
+    void showArticle(ArticleTreeView* tree, zelmara::ArticleNode* node);
+    // Turns a click on an article link into a selection in the active tree and cancels the navigation.
+    void onBeforeNavigate(const QString& address, bool* cancel);
+
+    // Edit mode: the switch, and the commit of the editor's text into the current article.
+    void toggleEditMode();
+    void commitEditedArticle();
+    bool isEditMode() const;
+
+    // Tree editing, on the tree of the active tab. updateTreeMenu runs before the tree menu opens.
+    void updateTreeMenu();
+    void addBranch();
+    void addSubBranch();
+    void deleteBranch();
+    void onRenameStarted(ArticleTreeView* tree, zelmara::ArticleNode* node);
+    void onRenamed(ArticleTreeView* tree, zelmara::ArticleNode* node, const QString& caption);
+    // A node of `dropTarget` dropped at `point`, in the tree's viewport coordinates.
+    void onNodeDropped(ArticleTreeView* dropTarget, QPoint point);
+
+    // Runs the save question; false when the data file could not be written and the window stays open.
+    bool mayClose();
+    // Writes both trees to the data file after asking, when anything changed. Throws zelmara::Error
+    // when the file cannot be written; the changes are then still marked as unsaved.
+    void saveAfterAsking();
+
+    zelmara::ArticleNode* currentNode() const { return currentNode_; }
+    Book& book() { return book_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The tabs, in their order.
+    enum Tab { FirstSubjectTab, SecondSubjectTab, TestTab, AboutTab };
+
+    void buildLayout();
+    void buildMenus();
+    void connectEditing();
+    void buildStatementList();
+    void releaseBook();
+    void onTabChanged();
+    void centreTestFrame();
+    void showFirstArticle(ArticleTreeView* tree);
+    std::array<ArticleTreeView*, 2> trees() const { return {firstTree_, secondTree_}; }
+    ArticleTreeView* activeTree() const;
+    void showTreeMenu(ArticleTreeView* tree, QPoint point);
+    void insertBranch(bool asChild);
+    void setTreesEditing(bool editing);
+    void setTreesReadOnly(bool readOnly);
+
+    UserPrompts& prompts_;
+    EditorClipboard& clipboard_;
+    Book book_;
+    zelmara::TestEngine engine_;
+    QStringList statements_;
+    // The node whose article is on display and in the editor; set only by showArticle, as its last step.
+    zelmara::ArticleNode* currentNode_ = nullptr;
+    std::string captionBeforeRename_; // the caption of the node whose renaming began last
+    std::unique_ptr<QWidget> splash_;
+
+    QTabWidget* tabs_ = nullptr;
+    ArticleTreeView* firstTree_ = nullptr;
+    ArticleTreeView* secondTree_ = nullptr;
+    ArticlePanel* articlePanel_ = nullptr;
+    TestPage* testPage_ = nullptr;
+    QMenu* treeMenu_ = nullptr;
+    QAction* addBranchAction_ = nullptr;
+    QAction* addSubBranchAction_ = nullptr;
+    QAction* deleteBranchAction_ = nullptr;
+};

@@ -1,0 +1,151 @@
+// The main window's parts, their places, and the connections between them.
+#include "MainWindow.h"
+
+#include "ArticlePanel.h"
+#include "ArticleTreeView.h"
+#include "CompactTabWidget.h"
+#include "InfoSheets.h"
+#include "TestPage.h"
+#include "UiLooks.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kClientWidth = 810;
+constexpr int kClientHeight = 599;
+constexpr int kTabsWidth = 222;
+constexpr int kSplitterWidth = 3;
+
+// Holds the article panel and the test page over the same area, laid out whether shown or not, so a
+// panel that is shown has its final size at once.
+class ClientPane : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            child->setGeometry(rect());
+    }
+};
+
+QWidget* tabSheet(QTabWidget* tabs, const char* name, const QString& caption) {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QLatin1String(name));
+    tabs->addTab(sheet, caption);
+    return sheet;
+}
+
+void fillWith(QWidget* sheet, QWidget* content) {
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+}
+
+ArticleTreeView* subjectTree(QWidget* sheet, const char* name, zelmara::ArticleTree& articles) {
+    auto* tree = new ArticleTreeView;
+    tree->setObjectName(QLatin1String(name));
+    tree->setArticleTree(articles);
+    fillWith(sheet, tree);
+    return tree;
+}
+
+} // namespace
+
+MainWindow::MainWindow(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), clipboard_(clipboard) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Зелмара."));
+    setFont(formFont());
+    buildLayout();
+    buildMenus();
+    connectEditing();
+    resize(kClientWidth, kClientHeight);
+}
+
+void MainWindow::buildLayout() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    splitter->setHandleWidth(kSplitterWidth);
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter);
+
+    tabs_ = new CompactTabWidget(splitter);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    QWidget* firstSheet = tabSheet(tabs_, "firstSubjectSheet", QStringLiteral("Морленка"));
+    QWidget* secondSheet = tabSheet(tabs_, "secondSubjectSheet", QStringLiteral("Дорв"));
+    QWidget* testSheet = tabSheet(tabs_, "testSheet", QStringLiteral("Тест"));
+    QWidget* aboutSheet = tabSheet(tabs_, "aboutSheet", QStringLiteral("About"));
+    firstTree_ = subjectTree(firstSheet, "firstSubjectTree", book_.first);
+    secondTree_ = subjectTree(secondSheet, "secondSubjectTree", book_.second);
+    buildTestInstruction(testSheet);
+    buildAboutPage(aboutSheet);
+
+    auto* clientPane = new ClientPane(splitter);
+    articlePanel_ = new ArticlePanel(prompts_, clipboard_, clientPane);
+    testPage_ = new TestPage(engine_, statements_, prompts_, clientPane);
+    testPage_->hide();
+
+    splitter->addWidget(tabs_);
+    splitter->addWidget(clientPane);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({kTabsWidth, kClientWidth - kTabsWidth - kSplitterWidth});
+
+    connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
+    for (ArticleTreeView* tree : trees())
+        connect(tree, &ArticleTreeView::nodeChanged, this, &MainWindow::showArticle);
+}
+
+void MainWindow::buildMenus() {
+    // The menu bar stays hidden; its one item exists for Ctrl+E, which works anywhere in the window
+    // because the action belongs to the window as well.
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("hiddenMenuBar"));
+    menuBar->hide();
+    QAction* editMode = menuBar->addAction(QStringLiteral("Edit"));
+    editMode->setObjectName(QStringLiteral("editModeAction"));
+    editMode->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    editMode->setShortcutContext(Qt::WindowShortcut);
+    addAction(editMode);
+    connect(editMode, &QAction::triggered, this, &MainWindow::toggleEditMode);
+
+    // The trees' context menu in edit mode; attached when edit mode is entered.
+    treeMenu_ = new QMenu(this);
+    treeMenu_->setObjectName(QStringLiteral("treeMenu"));
+    addBranchAction_ = treeMenu_->addAction(QStringLiteral("Добавить ветвь"));
+    addBranchAction_->setObjectName(QStringLiteral("addBranchAction"));
+    addSubBranchAction_ = treeMenu_->addAction(QStringLiteral("Добавить подчиненную ветвь"));
+    addSubBranchAction_->setObjectName(QStringLiteral("addSubBranchAction"));
+    treeMenu_->addSeparator();
+    deleteBranchAction_ = treeMenu_->addAction(QStringLiteral("Удалить"));
+    deleteBranchAction_->setObjectName(QStringLiteral("deleteBranchAction"));
+}
+
+// Edit mode's commands. Both trees share every handler; the trees' context menu and dragging are
+// switched on only in edit mode (toggleEditMode).
+void MainWindow::connectEditing() {
+    for (ArticleTreeView* tree : trees()) {
+        connect(tree, &QWidget::customContextMenuRequested, this,
+                [this, tree](QPoint point) { showTreeMenu(tree, point); });
+        connect(tree, &ArticleTreeView::captionEditing, this, &MainWindow::onRenameStarted);
+        connect(tree, &ArticleTreeView::captionEdited, this, &MainWindow::onRenamed);
+        connect(tree, &ArticleTreeView::nodeDropped, this, &MainWindow::onNodeDropped);
+    }
+    connect(treeMenu_, &QMenu::aboutToShow, this, &MainWindow::updateTreeMenu);
+    connect(addBranchAction_, &QAction::triggered, this, &MainWindow::addBranch);
+    connect(addSubBranchAction_, &QAction::triggered, this, &MainWindow::addSubBranch);
+    connect(deleteBranchAction_, &QAction::triggered, this, &MainWindow::deleteBranch);
+    connect(articlePanel_, &ArticlePanel::viewModeRequested, this, &MainWindow::toggleEditMode);
+}
