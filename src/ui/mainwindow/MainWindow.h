@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 
 class ArticlePanel;
 class ArticleTreeView;
@@ -39,12 +38,6 @@ public:
     void showFirstArticles();
     void holdSplash(std::unique_ptr<QWidget> splash) { splash_ = std::move(splash); }
 
-    // Shows `node` of `tree`: commits a pending edit, loads the page and the editor, makes it current.
-    // Every selection change, subject tab change, entry into edit mode and drop ends here.
-    void showArticle(ArticleTreeView* tree, zelmara::ArticleNode* node);
-    // Turns a click on an article link into a selection in the active tree and cancels the navigation.
-    void onBeforeNavigate(const QString& address, bool* cancel);
-
     // Edit mode: the switch, and the commit of the editor's text into the current article.
     void toggleEditMode();
     void commitEditedArticle();
@@ -60,12 +53,6 @@ public:
     // A node of `dropTarget` dropped at `point`, in the tree's viewport coordinates.
     void onNodeDropped(ArticleTreeView* dropTarget, QPoint point);
 
-    // Runs the save question; false when the data file could not be written and the window stays open.
-    bool mayClose();
-    // Writes both trees to the data file after asking, when anything changed. Throws zelmara::Error
-    // when the file cannot be written; the changes are then still marked as unsaved.
-    void saveAfterAsking();
-
     zelmara::ArticleNode* currentNode() const { return currentNode_; }
     Book& book() { return book_; }
 
@@ -76,6 +63,17 @@ protected:
 private:
     // The tabs, in their order.
     enum Tab { FirstSubjectTab, SecondSubjectTab, TestTab, AboutTab };
+
+    // Shows `node` of `tree`: commits a pending edit, loads the page and the editor, makes it current.
+    // Every selection change, subject tab change, entry into edit mode and drop ends here.
+    void showArticle(ArticleTreeView* tree, zelmara::ArticleNode* node);
+    // Turns a click on an article link into a selection in the active tree and cancels the navigation.
+    void onBeforeNavigate(const QString& address, bool* cancel);
+    // Runs the save question; false when the data file could not be written and the window stays open.
+    bool mayClose();
+    // Writes both trees to the data file after asking, when anything changed. Throws zelmara::Error
+    // when the file cannot be written; the changes are then still marked as unsaved.
+    void saveAfterAsking();
 
     void buildLayout();
     void buildMenus();
@@ -97,7 +95,8 @@ private:
     Book book_;
     zelmara::TestEngine engine_;
     QStringList statements_;
-    // The node whose article is on display and in the editor; set only by showArticle, as its last step.
+    // The node whose article is on display and in the editor: set by showArticle as its last step,
+    // forgotten when its branch is deleted.
     zelmara::ArticleNode* currentNode_ = nullptr;
     std::string captionBeforeRename_; // the caption of the node whose renaming began last
     std::unique_ptr<QWidget> splash_;
