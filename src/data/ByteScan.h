@@ -63,4 +63,17 @@ inline std::size_t findAngleBracket(std::string_view s, std::size_t from) {
     return i;
 }
 
+// Number of '<' and '>' bytes in `s`.
+inline std::size_t countAngleBrackets(std::string_view s) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        const std::uint64_t word = loadWord(s.data() + i);
+        count += static_cast<std::size_t>(std::popcount(bytesEqual(word, '<') | bytesEqual(word, '>')));
+    }
+    for (; i < s.size(); ++i)
+        count += s[i] == '<' || s[i] == '>';
+    return count;
+}
+
 } // namespace zelmara::detail
