@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 namespace zelmara {
 namespace {
 
@@ -223,6 +225,36 @@ TEST_F(ToolTest, wrongUse_oneLineOnStderrAndExitTwo) {
         EXPECT_TRUE(!r.err.empty() && r.err.find('\n') == r.err.size() - 1) << shown << ": " << r.err;
     }
     EXPECT_EQ(tooltest::readBytes(good), kSmallBook);
+}
+
+// Opened like a file, a FIFO without a writer blocks for ever.
+TEST_F(ToolTest, fifoInsteadOfADataFile_refusedAtOnce) {
+    const std::string pipe = file("pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    const std::string good = fixture("book.dat", kSmallBook);
+    const std::string refusal =
+        "zelmara-dat: Cannot open file \"" + pipe + "\". Is a named pipe, not a regular file\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"check", pipe}, refusal},
+        {{"dump", pipe}, refusal},
+        {{"page", pipe, "first", "0"}, refusal},
+        {{"resave", pipe, file("out.dat").string()}, refusal},
+        {{"resave", good, pipe},
+         "zelmara-dat: Cannot create file \"" + pipe + "\". Is a named pipe, not a regular file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_FALSE(std::filesystem::exists(file("out.dat")));
 }
 
 } // namespace
