@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -106,9 +107,7 @@ private:
     bool committed_ = false;
 };
 
-} // namespace
-
-void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second) {
+void save(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second) {
     int linkError = 0;
     const std::filesystem::path target = detail::followLinks(path, linkError);
     if (linkError != 0)
@@ -116,6 +115,7 @@ void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, c
     checkReplaceable(path, target);
 
     const std::filesystem::path folder = detail::folderOf(target);
+    const std::string name = target.filename().string(); // nothing is allocated once the file is in place
     detail::SaveFolder saveFolder(folder);
     saveFolder.lockForSaving();
     checkFreeSpace(path, folder, bookSize(first, second));
@@ -141,7 +141,18 @@ void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, c
         throwCannotCreate(path, errno);
     temp.committed();
     saveFolder.sync();
-    saveFolder.removeTemporariesOf(target.filename().string());
+    saveFolder.removeTemporariesOf(name);
+}
+
+} // namespace
+
+void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second) {
+    try {
+        save(path, first, second);
+    } catch (const std::bad_alloc&) {
+        // The temporary is gone with the stack; the old file was never touched.
+        throwCannotCreate(path, ENOMEM);
+    }
 }
 
 } // namespace zelmara
