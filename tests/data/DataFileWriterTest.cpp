@@ -116,6 +116,10 @@ TEST(DataFileWriterTest, bookSize_isTheNumberOfBytesWritten) {
              releasePayload(first.addChild(r, "no payload", info("gone")));
              second.addRoot("D", info(std::string(40, '<') + "x" + std::string(23, '>')));
          }},
+        {"brackets only, many thousands",
+         [](ArticleTree& first, ArticleTree&) {
+             first.addRoot("B", info(std::string(10'000, '<') + std::string(5'001, '>')));
+         }},
         {"a text longer than the write buffer",
          [](ArticleTree& first, ArticleTree&) {
              std::string big;
