@@ -1,4 +1,5 @@
 // Start-up: the splash window, half a second, then the main window on the data file beside the program.
+#include "FailureReason.h"
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
 #include "QtEditorClipboard.h"
@@ -32,6 +33,13 @@ int main(int argc, char* argv[]) {
     QtEditorClipboard clipboard;
     const std::filesystem::path folder(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    const std::unique_ptr<MainWindow> window = openMainWindow(folder, prompts, clipboard, std::move(splash));
+    std::unique_ptr<MainWindow> window;
+    try {
+        window = openMainWindow(folder, prompts, clipboard, std::move(splash));
+    } catch (const std::exception& e) {
+        // Reading the book reports its own failures; this is for a window that could not be built.
+        prompts.showError(QStringLiteral("Программа не может начать работу: %1.").arg(failureReason(e)));
+        return 1;
+    }
     return QApplication::exec();
 }

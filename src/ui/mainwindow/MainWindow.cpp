@@ -4,11 +4,13 @@
 #include "ArticlePanel.h"
 #include "ArticleTreeView.h"
 #include "Cp1251Codec.h"
+#include "FailureReason.h"
 #include "TestPage.h"
 #include "UserPrompts.h"
 #include "zelmara/constitution/Statements.h"
 #include "zelmara/data/DataFileLocation.h"
 #include "zelmara/data/Error.h"
+#include "zelmara/data/StaleTemporaries.h"
 #include "zelmara/viewer/PageComposer.h"
 
 #include <QSignalBlocker>
@@ -24,11 +26,20 @@ MainWindow::~MainWindow() {
 void MainWindow::loadBook(const std::filesystem::path& folder) {
     book_.folder = folder;
     try {
+        // Temporaries that killed saves left beside the data file; none is touched while another
+        // instance of the program is saving there.
+        zelmara::removeStaleTemporaries(zelmara::dataFileForWriting(folder));
         zelmara::loadBookFromFolder(folder, book_.first, book_.second);
     } catch (const zelmara::Error& e) {
         // The window still opens, with whatever the trees hold, and will not write over that file.
         book_.fileUnreadable = true;
         prompts_.showError(fromCp1251(e.what()));
+    } catch (const std::exception& e) {
+        // Anything else, a failed allocation above all, is reported too; the window opens empty.
+        book_.fileUnreadable = true;
+        book_.first.clear();
+        book_.second.clear();
+        prompts_.showError(QStringLiteral("Файл данных не удалось прочитать: %1.").arg(failureReason(e)));
     }
 
     for (ArticleTreeView* tree : {secondTree_, firstTree_})

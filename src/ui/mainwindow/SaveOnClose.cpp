@@ -3,6 +3,7 @@
 
 #include "ArticlePanel.h"
 #include "Cp1251Codec.h"
+#include "FailureReason.h"
 #include "UserPrompts.h"
 #include "zelmara/data/DataFileLocation.h"
 #include "zelmara/data/DataFileWriter.h"
@@ -22,6 +23,10 @@ bool MainWindow::mayClose() {
         saveAfterAsking();
     } catch (const zelmara::Error& error) {
         prompts_.showError(fromCp1251(error.what()));
+        return false;
+    } catch (const std::exception& error) {
+        // Anything else, a failed allocation above all, leaves the window and the changes as they are.
+        prompts_.showError(QStringLiteral("Изменения не сохранены: %1.").arg(failureReason(error)));
         return false;
     }
     return true;
