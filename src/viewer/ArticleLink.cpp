@@ -1,5 +1,6 @@
 #include "zelmara/viewer/ArticleLink.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 
@@ -35,15 +36,21 @@ int digitValue(char c, int base) {
 
 } // namespace
 
-std::optional<std::int32_t> articleLinkIndex(std::string_view address) {
+std::optional<LinkNumberPlace> articleLinkNumber(std::string_view address) {
     // The browser may hand over the address with a code-1 separator and extra data behind it.
-    if (const std::size_t cut = address.find('\x01'); cut != std::string_view::npos)
-        address = address.substr(0, cut);
-    dropPrefix(address, "about:");
-    dropPrefix(address, "blank");
-    if (!dropPrefix(address, "tree"))
+    const std::size_t end = std::min(address.find('\x01'), address.size());
+    std::string_view rest = address.substr(0, end);
+    dropPrefix(rest, "about:");
+    dropPrefix(rest, "blank");
+    if (!dropPrefix(rest, "tree"))
         return std::nullopt;
-    return readLinkNumber(address);
+    return LinkNumberPlace{end - rest.size(), end, readLinkNumber(rest)};
+}
+
+std::optional<std::int32_t> articleLinkIndex(std::string_view address) {
+    if (const auto number = articleLinkNumber(address))
+        return number->value;
+    return std::nullopt;
 }
 
 std::int32_t readLinkNumber(std::string_view text) {
