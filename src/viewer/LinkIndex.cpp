@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -138,6 +139,8 @@ void LinkIndex::reset() {
     entries_.clear();
     slotOf_.clear();
     dropped_ = 0;
+    pool_.clear();
+    unusedInPool_ = 0;
     built_ = false;
 }
 
@@ -166,11 +169,22 @@ void LinkIndex::index(const ArticleNode& node) {
         entry = &entries_.emplace_back();
         entry->article = &node;
     }
-    entry->links.clear();
-    entry->links.reserve(found.size());
-    for (const ArticleLinkAt& link : found)
-        entry->links.push_back({static_cast<std::uint32_t>(link.numberBegin),
-                                static_cast<std::uint32_t>(link.numberEnd - link.numberBegin), link.number});
+    entry->info = node.info();
+    // The entry's own places when they are enough, new ones at the pool's end when not.
+    if (found.size() > entry->room) {
+        unusedInPool_ += entry->room;
+        entry->first = static_cast<std::uint32_t>(pool_.size());
+        entry->room = static_cast<std::uint32_t>(found.size());
+        pool_.resize(pool_.size() + found.size());
+    }
+    entry->count = static_cast<std::uint32_t>(found.size());
+    Link* to = pool_.data() + entry->first;
+    const std::string_view text = node.info()->ArticleText;
+    for (const ArticleLinkAt& link : found) {
+        const std::string_view written = text.substr(link.numberBegin, link.numberEnd - link.numberBegin);
+        *to++ = {static_cast<std::uint32_t>(link.numberBegin), static_cast<std::uint32_t>(written.size()),
+                 written == decimal(link.number).view(), link.number};
+    }
 }
 
 void LinkIndex::indexSubtree(const ArticleNode& node) {
@@ -182,20 +196,32 @@ void LinkIndex::drop(const ArticleNode& node) {
     if (slot == slotOf_.end())
         return;
     Entry& entry = entries_[slot->second];
-    entry.article = nullptr;
-    entry.links = {};
+    unusedInPool_ += entry.room;
+    entry = Entry{};
     slotOf_.erase(slot);
     ++dropped_;
 }
 
 void LinkIndex::compact() {
-    if (dropped_ * 2 <= entries_.size())
-        return;
-    std::erase_if(entries_, [](const Entry& e) { return e.article == nullptr; });
-    slotOf_.clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        slotOf_.emplace(entries_[i].article, i);
-    dropped_ = 0;
+    if (dropped_ * 2 > entries_.size()) {
+        std::erase_if(entries_, [](const Entry& e) { return e.article == nullptr; });
+        slotOf_.clear();
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            slotOf_.emplace(entries_[i].article, i);
+        dropped_ = 0;
+    }
+    if (unusedInPool_ * 2 > pool_.size()) {
+        std::vector<Link> pool;
+        pool.reserve(pool_.size() - unusedInPool_);
+        for (Entry& entry : entries_) {
+            const auto links = linksOf(entry);
+            entry.first = static_cast<std::uint32_t>(pool.size());
+            entry.room = entry.count;
+            pool.insert(pool.end(), links.begin(), links.end());
+        }
+        pool_ = std::move(pool);
+        unusedInPool_ = 0;
+    }
 }
 
 LinkRewrite LinkIndex::afterInsert(const ArticleNode& node) {
@@ -238,9 +264,30 @@ void LinkIndex::restoreTexts(std::vector<LinkRewrite::SavedText> texts) {
 
 LinkRewrite LinkIndex::rewrite(const Shift& shift) {
     LinkRewrite result;
-    for (Entry& entry : entries_) {
-        if (entry.article)
-            rewriteEntry(entry, shift, result);
+    // First the articles the change touches, from the links alone, which lie in order in the pool.
+    thread_local std::vector<std::size_t> touched;
+    touched.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& entry = entries_[i];
+        const auto links = linksOf(entry);
+        if (entry.article && std::any_of(links.begin(), links.end(), [&shift](const Link& link) {
+                const Shift::Result r = shift.apply(link.number);
+                return r.outcome != Shift::Outcome::Keep || !r.reversible;
+            }))
+            touched.push_back(i);
+    }
+    // Then their texts. A change near the top of a large tree touches nearly every article, and each
+    // one's payload and text are far apart in memory: ask for them a few articles ahead, payload first.
+    constexpr std::size_t kPayloadAhead = 16;
+    constexpr std::size_t kTextAhead = 8;
+    for (std::size_t k = 0; k < touched.size(); ++k) {
+        if (k + kPayloadAhead < touched.size())
+            __builtin_prefetch(entries_[touched[k + kPayloadAhead]].info);
+        if (k + kTextAhead < touched.size()) {
+            const Entry& ahead = entries_[touched[k + kTextAhead]];
+            __builtin_prefetch(ahead.info->ArticleText.data() + pool_[ahead.first].begin);
+        }
+        rewriteEntry(entries_[touched[k]], shift, result);
     }
     compact();
     return result;
@@ -249,13 +296,15 @@ LinkRewrite LinkIndex::rewrite(const Shift& shift) {
 // Rewrites one article's links; true when its text changed.
 bool LinkIndex::rewriteEntry(Entry& entry, const Shift& shift, LinkRewrite& result) {
     const ArticleNode& article = *entry.article;
-    std::string& text = article.info()->ArticleText;
+    std::string& text = entry.info->ArticleText;
+    const std::span<Link> links = linksOf(entry);
     thread_local std::vector<Shift::Result> outcomes;
     outcomes.clear();
     bool changes = false;
     bool save = false;
-    bool inPlace = true;
-    for (const Link& link : entry.links) {
+    bool sameLengths = true;
+    bool unlinks = false;
+    for (const Link& link : links) {
         const Shift::Result r = shift.apply(link.number);
         outcomes.push_back(r);
         save = save || !r.reversible;
@@ -263,14 +312,13 @@ bool LinkIndex::rewriteEntry(Entry& entry, const Shift& shift, LinkRewrite& resu
             continue;
         changes = true;
         if (r.outcome == Shift::Outcome::Unlink) {
-            inPlace = false;
+            unlinks = true;
             continue;
         }
         // Only a number in plain decimal comes back from the reverse rewrite as it was written.
-        if (std::string_view(text).substr(link.begin, link.length) != decimal(link.number).view())
-            save = true;
+        save = save || !link.plain;
         if (decimal(r.number).length != link.length)
-            inPlace = false;
+            sameLengths = false;
     }
     if (save)
         result.savedTexts.push_back({shift.indexBefore(tree_.absoluteIndex(article)), text});
@@ -278,20 +326,42 @@ bool LinkIndex::rewriteEntry(Entry& entry, const Shift& shift, LinkRewrite& resu
         return false;
     result.changedArticles.push_back(&article);
 
-    if (inPlace) {
-        for (std::size_t i = 0; i < entry.links.size(); ++i) {
+    if (!unlinks) {
+        // Numbers of the same length are written over the old ones; otherwise the text is copied once,
+        // and the later links' places move with it.
+        std::string rewritten;
+        if (!sameLengths)
+            rewritten.reserve(text.size() + 4 * links.size());
+        std::size_t copied = 0;
+        std::int64_t moved = 0;
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            Link& link = links[i];
+            const std::size_t begin = link.begin;
+            link.begin = static_cast<std::uint32_t>(static_cast<std::int64_t>(begin) + moved);
             if (outcomes[i].outcome == Shift::Outcome::Keep)
                 continue;
-            Link& link = entry.links[i];
             const Decimal d = decimal(outcomes[i].number);
-            text.replace(link.begin, link.length, d.view());
+            if (sameLengths) {
+                std::memcpy(text.data() + begin, d.digits, d.length);
+            } else {
+                rewritten.append(text, copied, begin - copied);
+                rewritten.append(d.digits, d.length);
+                copied = begin + link.length;
+                moved += static_cast<std::int64_t>(d.length) - link.length;
+                link.length = static_cast<std::uint32_t>(d.length);
+            }
             link.number = outcomes[i].number;
+            link.plain = 1;
             ++(outcomes[i].outcome == Shift::Outcome::Redirect ? result.redirected : result.renumbered);
+        }
+        if (!sameLengths) {
+            rewritten.append(text, copied);
+            text = std::move(rewritten);
         }
         return true;
     }
 
-    // Lengths change: write the text anew from the links found in it, which are the indexed ones.
+    // Anchors go: write the text anew from the links found in it, which are the indexed ones.
     const std::vector<ArticleLinkAt> found = findArticleLinks(text);
     std::string rewritten;
     rewritten.reserve(text.size() + 8 * found.size());
@@ -334,7 +404,7 @@ std::vector<LinkingArticle> LinkIndex::linksTo(const ArticleNode& target) {
         if (!entry.article)
             continue;
         LinkingArticle linking{entry.article, 0, 0};
-        for (const Link& link : entry.links) {
+        for (const Link& link : linksOf(entry)) {
             if (link.number == number && linking.links++ == 0)
                 linking.firstLinkAt = link.begin;
         }
@@ -354,7 +424,7 @@ std::vector<LinkingArticle> LinkIndex::linksInto(const ArticleNode& node) {
         if (!entry.article)
             continue;
         LinkingArticle linking{entry.article, 0, 0};
-        for (const Link& link : entry.links) {
+        for (const Link& link : linksOf(entry)) {
             if (link.number >= first && link.number < end && linking.links++ == 0)
                 linking.firstLinkAt = link.begin;
         }
@@ -370,7 +440,8 @@ std::vector<LinkOutsideTree> LinkIndex::linksOutsideTree() {
     const int count = tree_.count();
     std::vector<LinkingArticle> articles;
     for (const Entry& entry : entries_) {
-        if (entry.article && std::any_of(entry.links.begin(), entry.links.end(), [count](const Link& link) {
+        const auto links = linksOf(entry);
+        if (entry.article && std::any_of(links.begin(), links.end(), [count](const Link& link) {
                 return link.number < 0 || link.number >= count;
             }))
             articles.push_back({entry.article, 0, 0});
@@ -378,7 +449,7 @@ std::vector<LinkOutsideTree> LinkIndex::linksOutsideTree() {
     sortInTreeOrder(articles);
     std::vector<LinkOutsideTree> found;
     for (const LinkingArticle& a : articles) {
-        for (const Link& link : entries_[slotOf_.at(a.article)].links) {
+        for (const Link& link : linksOf(entries_[slotOf_.at(a.article)])) {
             if (link.number < 0 || link.number >= count)
                 found.push_back({a.article, link.begin, link.number});
         }
@@ -390,7 +461,7 @@ std::size_t LinkIndex::linkCount() {
     build();
     std::size_t count = 0;
     for (const Entry& entry : entries_)
-        count += entry.links.size();
+        count += entry.count;
     return count;
 }
 

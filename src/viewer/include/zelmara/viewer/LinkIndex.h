@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -86,15 +87,25 @@ public:
 private:
     struct Link {
         std::uint32_t begin = 0; // the node number as written
-        std::uint32_t length = 0;
+        std::uint32_t length : 31 = 0;
+        // Written in plain decimal, so that the reverse rewrite gives back the same bytes (known
+        // beforehand, a rewrite need not read the text before writing it).
+        std::uint32_t plain : 1 = 0;
         std::int32_t number = 0;
     };
+    // An article's links sit together in one pool, so that a rewrite walks them in order; the payload
+    // is held here too (it lives as long as the node), saving a lookup through the node per article.
     struct Entry {
         const ArticleNode* article = nullptr; // null once dropped
-        std::vector<Link> links;
+        TInfo* info = nullptr;
+        std::uint32_t first = 0; // in pool_
+        std::uint32_t count = 0;
+        std::uint32_t room = 0; // pool places the entry owns, from `first`
     };
     class Shift;
 
+    std::span<Link> linksOf(const Entry& entry) { return {pool_.data() + entry.first, entry.count}; }
+    std::span<const Link> linksOf(const Entry& entry) const { return {pool_.data() + entry.first, entry.count}; }
     void requireBuilt() const;
     void index(const ArticleNode& node);
     void indexSubtree(const ArticleNode& node);
@@ -109,6 +120,8 @@ private:
     std::vector<Entry> entries_;
     std::unordered_map<const ArticleNode*, std::size_t> slotOf_;
     std::size_t dropped_ = 0;
+    std::vector<Link> pool_;
+    std::size_t unusedInPool_ = 0;
 };
 
 } // namespace zelmara
