@@ -1,5 +1,7 @@
 #include "zelmara/viewer/ArticleLink.h"
 
+#include "HtmlChars.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <limits>
@@ -7,9 +9,8 @@
 namespace zelmara {
 namespace {
 
-char lowerLatin(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using html::digitValue;
+using html::lowerLatin;
 
 // Drops `prefix` (lower-case Latin) from the front of `text` when it is there in any letter case.
 bool dropPrefix(std::string_view& text, std::string_view prefix) {
@@ -21,17 +22,6 @@ bool dropPrefix(std::string_view& text, std::string_view prefix) {
     }
     text.remove_prefix(prefix.size());
     return true;
-}
-
-int digitValue(char c, int base) {
-    int value = -1;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
-    return value < base ? value : -1;
 }
 
 } // namespace

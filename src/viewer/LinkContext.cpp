@@ -1,5 +1,6 @@
 #include "zelmara/viewer/LinkContext.h"
 
+#include "HtmlChars.h"
 #include "zelmara/viewer/LinkScanner.h"
 
 #include <algorithm>
@@ -11,10 +12,7 @@
 namespace zelmara {
 namespace {
 
-bool isSpace(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u == ' ' || (u >= '\t' && u <= '\r') || u == 0xA0;
-}
+using html::isSpace;
 
 // Tags that break the line where they stand; the others join the words around them.
 bool breaksLine(std::string_view tag) {

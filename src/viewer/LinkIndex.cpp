@@ -131,6 +131,8 @@ LinkIndex::LinkIndex(ArticleTree& tree) : tree_(tree) {}
 void LinkIndex::build() {
     if (built_)
         return;
+    entries_.reserve(static_cast<std::size_t>(tree_.count()));
+    slotOf_.reserve(static_cast<std::size_t>(tree_.count()));
     forEachNode(tree_, [this](const ArticleNode& node) { index(node); });
     built_ = true;
 }
@@ -155,20 +157,13 @@ void LinkIndex::index(const ArticleNode& node) {
     // Positions are kept in 32 bits; no article comes near 4 GB.
     if (const TInfo* info = node.info(); info && info->ArticleText.size() <= UINT32_MAX)
         findArticleLinks(info->ArticleText, found);
-    const auto slot = slotOf_.find(&node);
     if (found.empty()) {
-        if (slot != slotOf_.end())
-            drop(node);
+        drop(node);
         return;
     }
-    Entry* entry = nullptr;
-    if (slot != slotOf_.end()) {
-        entry = &entries_[slot->second];
-    } else {
-        slotOf_.emplace(&node, entries_.size());
-        entry = &entries_.emplace_back();
-        entry->article = &node;
-    }
+    const auto [slot, added] = slotOf_.try_emplace(&node, entries_.size());
+    Entry* entry = added ? &entries_.emplace_back() : &entries_[slot->second];
+    entry->article = &node;
     entry->info = node.info();
     // The entry's own places when they are enough, new ones at the pool's end when not.
     if (found.size() > entry->room) {
@@ -192,6 +187,8 @@ void LinkIndex::indexSubtree(const ArticleNode& node) {
 }
 
 void LinkIndex::drop(const ArticleNode& node) {
+    if (slotOf_.empty())
+        return;
     const auto slot = slotOf_.find(&node);
     if (slot == slotOf_.end())
         return;
@@ -399,26 +396,17 @@ bool LinkIndex::rewriteEntry(Entry& entry, const Shift& shift, LinkRewrite& resu
 std::vector<LinkingArticle> LinkIndex::linksTo(const ArticleNode& target) {
     build();
     const int number = tree_.absoluteIndex(target);
-    std::vector<LinkingArticle> found;
-    for (const Entry& entry : entries_) {
-        if (!entry.article)
-            continue;
-        LinkingArticle linking{entry.article, 0, 0};
-        for (const Link& link : linksOf(entry)) {
-            if (link.number == number && linking.links++ == 0)
-                linking.firstLinkAt = link.begin;
-        }
-        if (linking.links > 0)
-            found.push_back(linking);
-    }
-    sortInTreeOrder(found);
-    return found;
+    return linkingArticles(number, number + 1, nullptr);
 }
 
 std::vector<LinkingArticle> LinkIndex::linksInto(const ArticleNode& node) {
     build();
-    const std::int64_t first = tree_.absoluteIndex(node);
-    const std::int64_t end = first + node.subtreeSize();
+    const int first = tree_.absoluteIndex(node);
+    return linkingArticles(first, first + node.subtreeSize(), &node);
+}
+
+std::vector<LinkingArticle> LinkIndex::linkingArticles(std::int64_t first, std::int64_t end,
+                                                       const ArticleNode* outside) {
     std::vector<LinkingArticle> found;
     for (const Entry& entry : entries_) {
         if (!entry.article)
@@ -428,7 +416,7 @@ std::vector<LinkingArticle> LinkIndex::linksInto(const ArticleNode& node) {
             if (link.number >= first && link.number < end && linking.links++ == 0)
                 linking.firstLinkAt = link.begin;
         }
-        if (linking.links > 0 && !entry.article->isInSubtreeOf(node))
+        if (linking.links > 0 && !(outside && entry.article->isInSubtreeOf(*outside)))
             found.push_back(linking);
     }
     sortInTreeOrder(found);

@@ -1,5 +1,6 @@
 #include "zelmara/viewer/LinkScanner.h"
 
+#include "HtmlChars.h"
 #include "zelmara/viewer/ArticleLink.h"
 
 #include <algorithm>
@@ -9,28 +10,11 @@
 namespace zelmara {
 namespace {
 
+using html::digitValue;
+using html::isSpace;
+using html::lowerLatin;
+
 constexpr std::size_t npos = std::string_view::npos;
-
-// White space as the browser's HTML reader sees it; 0xA0 is the code page's no-break space.
-bool isSpace(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u == ' ' || (u >= '\t' && u <= '\r') || u == 0xA0;
-}
-
-char lowerLatin(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-int digitValue(char c, int base) {
-    int value = -1;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
-    return value < base ? value : -1;
-}
 
 // A numeric character reference ("&#53;", "&#x35;") at `amp`: the character it stands for and where it
 // ends. The reader looks at most nine characters past the "&" for the ";", gives up at white space, and

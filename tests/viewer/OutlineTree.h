@@ -29,12 +29,6 @@ inline void buildOutline(ArticleTree& tree, const std::string& outline) {
     }
 }
 
-// Calls `visit` for every node in pre-order.
-template <class Visit> void forEachNodeOf(const ArticleTree& tree, Visit&& visit) {
-    for (int i = 0; i < tree.count(); ++i)
-        visit(tree.nodeAt(i));
-}
-
 inline ArticleNode* findCaption(const ArticleTree& tree, const std::string& caption) {
     for (int i = 0; i < tree.count(); ++i) {
         if (tree.nodeAt(i).caption() == caption)

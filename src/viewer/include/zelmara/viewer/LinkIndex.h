@@ -105,7 +105,9 @@ private:
     class Shift;
 
     std::span<Link> linksOf(const Entry& entry) { return {pool_.data() + entry.first, entry.count}; }
-    std::span<const Link> linksOf(const Entry& entry) const { return {pool_.data() + entry.first, entry.count}; }
+    std::span<const Link> linksOf(const Entry& entry) const {
+        return {pool_.data() + entry.first, entry.count};
+    }
     void requireBuilt() const;
     void index(const ArticleNode& node);
     void indexSubtree(const ArticleNode& node);
@@ -113,6 +115,9 @@ private:
     void compact();
     LinkRewrite rewrite(const Shift& shift);
     bool rewriteEntry(Entry& entry, const Shift& shift, LinkRewrite& result);
+    // Articles with links numbered in [first, end), leaving out those in the branch under `outside`.
+    std::vector<LinkingArticle> linkingArticles(std::int64_t first, std::int64_t end,
+                                                const ArticleNode* outside);
     void sortInTreeOrder(std::vector<LinkingArticle>& articles) const;
 
     ArticleTree& tree_;
