@@ -9,6 +9,7 @@
 
 class ArticleBrowser;
 class ArticleEditor;
+class QAction;
 class EditorClipboard;
 class EditorToolbar;
 class QLabel;
@@ -35,6 +36,8 @@ public:
     bool isArticleModified() const;
     void clearArticleModified();
     void focusEditor();
+    // An entry of the page's context menu, after the browser's own.
+    void addPageAction(QAction* action);
 
 signals:
     // The browser is about to follow a link; a handler may cancel it.

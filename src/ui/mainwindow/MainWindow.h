@@ -5,6 +5,7 @@
 // test; each part owns its widgets and does its own job.
 
 #include "Book.h"
+#include "EditHistory.h"
 #include "zelmara/constitution/TestEngine.h"
 
 #include <QMainWindow>
@@ -25,7 +26,7 @@ class QTabWidget;
 class TestPage;
 class UserPrompts;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private EditHistoryHost {
     Q_OBJECT
 public:
     MainWindow(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent = nullptr);
@@ -52,6 +53,13 @@ public:
     void onRenamed(ArticleTreeView* tree, zelmara::ArticleNode* node, const QString& caption);
     // A node of `dropTarget` dropped at `point`, in the tree's viewport coordinates.
     void onNodeDropped(ArticleTreeView* dropTarget, QPoint point);
+
+    // Undo and redo of the edits of both trees, with the focus in a tree in edit mode.
+    void undo();
+    void redo();
+    // "Ссылки на эту статью…": the list of the articles linking to the tree's selected node, or, from
+    // the page, to the article on display.
+    void showLinkedArticles(ArticleTreeView* tree, const zelmara::ArticleNode* node);
 
     zelmara::ArticleNode* currentNode() const { return currentNode_; }
     Book& book() { return book_; }
@@ -89,6 +97,11 @@ private:
     void insertBranch(bool asChild);
     void setTreesEditing(bool editing);
     void setTreesReadOnly(bool readOnly);
+    void buildHistoryActions();
+
+    void commitPendingEdit() override;
+    void aboutToChangeTree() override;
+    void treeChanged(ArticleTreeView& tree, zelmara::ArticleNode* node) override;
 
     UserPrompts& prompts_;
     EditorClipboard& clipboard_;
@@ -110,4 +123,9 @@ private:
     QAction* addBranchAction_ = nullptr;
     QAction* addSubBranchAction_ = nullptr;
     QAction* deleteBranchAction_ = nullptr;
+    QMenu* viewTreeMenu_ = nullptr; // the trees' context menu in view mode
+    QAction* linkedArticlesAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    EditHistory* history_ = nullptr;
 };

@@ -26,6 +26,11 @@ public:
 
     virtual void apply() = 0;  // makes the change, or makes it again after revert()
     virtual void revert() = 0; // brings back the tree and every text as they were before apply()
+    // False when apply() found nothing to change, and there is nothing to undo.
+    virtual bool changed() const { return true; }
+    // The node to show once the edit is made or undone (nothing: whatever the view picks).
+    virtual std::optional<int> shownAfterApply() const = 0;
+    virtual std::optional<int> shownAfterRevert() const = 0;
 
 protected:
     ArticleTree& tree_;
@@ -40,6 +45,8 @@ public:
               std::string caption);
     void apply() override;
     void revert() override;
+    std::optional<int> shownAfterApply() const override { return addedIndex_; }
+    std::optional<int> shownAfterRevert() const override { return besideIndex_; }
     int addedIndex() const { return addedIndex_; } // valid after apply()
 
 private:
@@ -57,6 +64,8 @@ public:
     RemoveBranch(ArticleTree& tree, LinkIndex& links, int index);
     void apply() override;
     void revert() override;
+    std::optional<int> shownAfterApply() const override { return std::nullopt; }
+    std::optional<int> shownAfterRevert() const override { return index_; }
     const LinkRewrite& rewrite() const { return rewrite_; } // what apply() did to other articles
 
 private:
@@ -81,7 +90,9 @@ public:
                ArticleTree::Place place);
     void apply() override;
     void revert() override;
-    bool changed() const { return changed_; } // after apply()
+    bool changed() const override { return changed_; } // after apply()
+    std::optional<int> shownAfterApply() const override { return movedIndex_; }
+    std::optional<int> shownAfterRevert() const override { return index_; }
     int movedIndex() const { return movedIndex_; }
 
 private:
@@ -102,6 +113,8 @@ public:
     RenameBranch(ArticleTree& tree, LinkIndex& links, int index, std::string caption);
     void apply() override;
     void revert() override;
+    std::optional<int> shownAfterApply() const override { return index_; }
+    std::optional<int> shownAfterRevert() const override { return index_; }
 
 private:
     int index_;
@@ -115,6 +128,8 @@ public:
     CommitText(ArticleTree& tree, LinkIndex& links, int index, std::string text);
     void apply() override;
     void revert() override;
+    std::optional<int> shownAfterApply() const override { return index_; }
+    std::optional<int> shownAfterRevert() const override { return index_; }
 
 private:
     void put(std::string text);
