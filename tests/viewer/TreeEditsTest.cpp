@@ -168,7 +168,7 @@ private:
             edit = std::make_unique<CommitText>(tree_, links_, index, randomText());
         }
         edit->apply();
-        if (const auto* move = dynamic_cast<MoveBranch*>(edit.get()); move && !move->changed()) {
+        if (!edit->changed()) {
             EXPECT_EQ(picture(tree_), picBefore) << "a refused move changed the tree";
             return;
         }

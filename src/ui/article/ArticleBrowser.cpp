@@ -3,8 +3,8 @@
 #include "Cp1251Codec.h"
 #include "zelmara/viewer/PageComposer.h"
 
-#include <QDesktopServices>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>

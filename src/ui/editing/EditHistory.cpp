@@ -10,7 +10,8 @@ using zelmara::ArticleTree;
 // One step of the history. It is pushed once made, so its first redo has nothing to do.
 class EditHistory::Command : public QUndoCommand {
 public:
-    Command(EditHistoryHost& host, ArticleTreeView& tree, std::unique_ptr<zelmara::TreeEdit> edit, const QString& what)
+    Command(EditHistoryHost& host, ArticleTreeView& tree, std::unique_ptr<zelmara::TreeEdit> edit,
+            const QString& what)
         : QUndoCommand(what), host_(host), tree_(tree), edit_(std::move(edit)) {}
 
     void redo() override {
@@ -41,7 +42,8 @@ private:
     bool made_ = true;
 };
 
-EditHistory::EditHistory(ArticleTreeView& first, ArticleTreeView& second, EditHistoryHost& host, QObject* parent)
+EditHistory::EditHistory(ArticleTreeView& first, ArticleTreeView& second, EditHistoryHost& host,
+                         QObject* parent)
     : QObject(parent), first_(first), second_(second), host_(host), firstLinks_(first.articleTree()),
       secondLinks_(second.articleTree()) {}
 
@@ -99,7 +101,8 @@ bool EditHistory::moveBranch(ArticleTreeView& tree, const ArticleNode& node, con
 void EditHistory::rename(ArticleTreeView& tree, const ArticleNode& node, std::string caption) {
     ArticleTree& nodes = tree.articleTree();
     make(tree,
-         std::make_unique<zelmara::RenameBranch>(nodes, links(tree), nodes.absoluteIndex(node), std::move(caption)),
+         std::make_unique<zelmara::RenameBranch>(nodes, links(tree), nodes.absoluteIndex(node),
+                                                 std::move(caption)),
          QStringLiteral("переименование"));
 }
 
@@ -108,8 +111,10 @@ void EditHistory::commitText(const ArticleNode& node, std::string text) {
         return;
     ArticleTreeView& tree = viewOf(node);
     ArticleTree& nodes = tree.articleTree();
-    make(tree, std::make_unique<zelmara::CommitText>(nodes, links(tree), nodes.absoluteIndex(node), std::move(text)),
-         QStringLiteral("правка статьи"));
+    make(
+        tree,
+        std::make_unique<zelmara::CommitText>(nodes, links(tree), nodes.absoluteIndex(node), std::move(text)),
+        QStringLiteral("правка статьи"));
 }
 
 void EditHistory::undo() {

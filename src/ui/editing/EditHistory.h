@@ -30,7 +30,8 @@ public:
 class EditHistory : public QObject {
     Q_OBJECT
 public:
-    EditHistory(ArticleTreeView& first, ArticleTreeView& second, EditHistoryHost& host, QObject* parent = nullptr);
+    EditHistory(ArticleTreeView& first, ArticleTreeView& second, EditHistoryHost& host,
+                QObject* parent = nullptr);
     ~EditHistory() override;
 
     zelmara::LinkIndex& links(const ArticleTreeView& tree);
@@ -43,8 +44,8 @@ public:
                                     std::string caption);
     void removeBranch(ArticleTreeView& tree, const zelmara::ArticleNode& node);
     // False when the tree refuses the move or the node is there already; nothing is kept then.
-    bool moveBranch(ArticleTreeView& tree, const zelmara::ArticleNode& node, const zelmara::ArticleNode* target,
-                    zelmara::ArticleTree::Place place);
+    bool moveBranch(ArticleTreeView& tree, const zelmara::ArticleNode& node,
+                    const zelmara::ArticleNode* target, zelmara::ArticleTree::Place place);
     void rename(ArticleTreeView& tree, const zelmara::ArticleNode& node, std::string caption);
     // Stores an article's new text; an unchanged text is not kept as a step of its own.
     void commitText(const zelmara::ArticleNode& node, std::string text);

@@ -26,10 +26,12 @@ QString articlesLinking(std::size_t n) {
 
 } // namespace
 
-std::vector<LinkedArticleRow> linkedArticleRows(zelmara::LinkIndex& links, const zelmara::ArticleNode& target) {
+std::vector<LinkedArticleRow> linkedArticleRows(zelmara::LinkIndex& links,
+                                                const zelmara::ArticleNode& target) {
     std::vector<LinkedArticleRow> rows;
     for (const zelmara::LinkingArticle& linking : links.linksTo(target)) {
-        const zelmara::LinkSnippet s = zelmara::linkSnippet(linking.article->info()->ArticleText, linking.firstLinkAt);
+        const zelmara::LinkSnippet s =
+            zelmara::linkSnippet(linking.article->info()->ArticleText, linking.firstLinkAt);
         QString snippet = fromCp1251(s.before);
         if (!snippet.isEmpty())
             snippet += QLatin1Char(' ');

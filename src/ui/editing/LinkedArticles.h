@@ -16,7 +16,8 @@ struct LinkedArticleRow {
 };
 
 // The articles linking to `target`, in tree order.
-std::vector<LinkedArticleRow> linkedArticleRows(zelmara::LinkIndex& links, const zelmara::ArticleNode& target);
+std::vector<LinkedArticleRow> linkedArticleRows(zelmara::LinkIndex& links,
+                                                const zelmara::ArticleNode& target);
 
 // "На эту ветвь ссылаются 3 статьи: "А", "Б", "В" — ссылки будут вести на "Родитель"." Empty when no
 // article outside the branch links into it.

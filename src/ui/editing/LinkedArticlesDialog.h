@@ -13,7 +13,8 @@ class QTreeWidget;
 class LinkedArticlesDialog : public QDialog {
     Q_OBJECT
 public:
-    LinkedArticlesDialog(const QString& caption, std::vector<LinkedArticleRow> rows, QWidget* parent = nullptr);
+    LinkedArticlesDialog(const QString& caption, std::vector<LinkedArticleRow> rows,
+                         QWidget* parent = nullptr);
 
 signals:
     void articleChosen(const zelmara::ArticleNode* article);
