@@ -17,6 +17,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -79,22 +80,33 @@ void BM_BuildIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Times only the change; undoing it, which costs as much, readies the next round.
+// The thread's own processor time, which other programs on a busy machine do not inflate as they do
+// the wall clock.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Times only the change, by the wall clock and in processor time ("cpu_ms"); undoing it, which costs
+// as much, readies the next round.
 template <class MakeEdit> void timeEdit(benchmark::State& state, MakeEdit makeEdit) {
     LinkedBook& b = book();
     zelmara::LinkIndex& links = firstIndex();
     links.build();
-    std::size_t rewritten = 0;
+    double cpu = 0;
     for (auto _ : state) {
         std::unique_ptr<zelmara::TreeEdit> edit = makeEdit(b.first, links);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuSeconds();
         edit->apply();
+        cpu += cpuSeconds() - cpuStart;
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        rewritten = b.first.count(); // keeps the tree alive in the optimiser's eyes
         edit->revert();
     }
-    state.counters["nodes"] = static_cast<double>(rewritten);
+    state.counters["nodes"] = static_cast<double>(b.first.count());
+    state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
 }
 
 // A new node right after the first root's first child: every later target moves by one.
