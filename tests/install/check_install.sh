@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands there: the file list, the menu
 # entry and the AppStream metadata (with their validators when those are installed), the icons, the
-# manual pages, the version in every place that states it, and that the installed programs run.
+# manual pages, the version in every place that states it, and that the installed programs run, the
+# first start copying the sample book into the user's data folder.
 # Usage: check_install.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -69,5 +70,29 @@ for program in zelmara zelmara-dat; do
 done
 "$prefix/bin/zelmara-dat" check "$prefix/share/zelmara/sample/Morlenka.dat" >"$work/check.log" 2>&1 ||
   { cat "$work/check.log" >&2; fail "zelmara-dat finds fault with the installed sample book"; }
+
+# The installed program: its command line works without a display; a first start copies the sample into
+# a fresh user data folder and writes nothing under the prefix. The program is stopped once the book is
+# there, as it then waits on its notice.
+[ "$("$prefix/bin/zelmara" --version)" = "zelmara $version" ] || fail "zelmara --version does not say $version"
+code=0
+"$prefix/bin/zelmara" --no-such-option >"$work/out" 2>"$work/err" || code=$?
+if [ "$code" -ne 2 ] || [ -s "$work/out" ] || ! grep -q '^Usage: zelmara \[FILE\]' "$work/err"; then
+  fail "an unknown option does not end with code 2 and the usage on standard error"
+fi
+installation=$(cd "$prefix" && find . -exec stat -c '%n %s %Y' {} + | LC_ALL=C sort)
+user_book=$work/home/.local/share/zelmara/Morlenka.dat
+env -u XDG_DATA_HOME HOME="$work/home" QT_QPA_PLATFORM=offscreen "$prefix/bin/zelmara" >"$work/run.log" 2>&1 &
+program=$!
+for _ in $(seq 150); do
+  [ -f "$user_book" ] && break
+  sleep 0.1
+done
+kill "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+cmp -s "$prefix/share/zelmara/sample/Morlenka.dat" "$user_book" ||
+  { cat "$work/run.log" >&2; fail "the first start did not copy the sample to $user_book"; }
+[ "$(cd "$prefix" && find . -exec stat -c '%n %s %Y' {} + | LC_ALL=C sort)" = "$installation" ] ||
+  fail "the first start wrote under the installation prefix"
 
 [ "$failures" -eq 0 ]
