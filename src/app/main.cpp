@@ -89,7 +89,6 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     if (!home.copiedFrom.empty())
-        prompts.notify(QStringLiteral("Книга скопирована из %1 в %2.")
-                           .arg(shown(home.copiedFrom), shown(book.forReading())));
+        prompts.notify(QStringLiteral("Книга скопирована в %1").arg(shown(book.forReading())));
     return QApplication::exec();
 }
