@@ -67,6 +67,9 @@ int main(int argc, char* argv[]) {
         } catch (const zelmara::Error& e) {
             prompts.showError(fromCp1251(e.what()));
             return 1;
+        } catch (const std::exception& e) {
+            prompts.showError(QStringLiteral("Программа не может начать работу: %1.").arg(failureReason(e)));
+            return 1;
         }
     }
     const zelmara::BookFile book = line.bookFile.empty() ? zelmara::BookFile::inFolder(home.folder)

@@ -16,7 +16,7 @@ std::filesystem::path BookFile::forWriting() const {
 bool BookFile::load(ArticleTree& first, ArticleTree& second) const {
     if (file_.empty())
         return loadBookFromFolder(folder_, first, second);
-    loadBook(readFileBytes(file_), first, second);
+    readBookFile(file_, first, second);
     return true;
 }
 

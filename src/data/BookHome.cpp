@@ -1,5 +1,6 @@
 #include "zelmara/data/BookHome.h"
 
+#include "SaveFolder.h"
 #include "zelmara/data/DataFileLocation.h"
 #include "zelmara/data/Error.h"
 
@@ -27,10 +28,11 @@ std::filesystem::path absoluteOrEmpty(const char* value) {
 }
 
 // Copies `from` into `folder` as the book through a temporary file renamed into place, so that an
-// interrupted first start leaves no half book that the next start would take for the user's own.
+// interrupted first start leaves no half book that the next start would take for the user's own. The
+// temporary is named as a save's, so the next start removes it if it is left behind.
 std::filesystem::path copyBook(const std::filesystem::path& from, const std::filesystem::path& folder) {
     const std::filesystem::path target = folder / "Morlenka.dat";
-    std::string temp = (folder / ".Morlenka.dat.XXXXXX").string();
+    std::string temp = (folder / detail::temporaryTemplate(target.filename().string())).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         fail("Cannot create file", target, errno);
@@ -83,7 +85,7 @@ BookHome prepareBookHome(const std::filesystem::path& programFolder, bool progra
     if (error)
         fail("Cannot create folder", userFolder, error.value());
     const std::filesystem::path sample = beside.empty() ? installedSampleBook(programFolder) : beside;
-    if (!std::filesystem::is_regular_file(sample))
+    if (!std::filesystem::is_regular_file(sample, error))
         return {userFolder, {}}; // no book to start from: the trees start empty, the save creates it
     copyBook(sample, userFolder);
     return {userFolder, sample};
