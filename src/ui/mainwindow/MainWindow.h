@@ -33,7 +33,7 @@ public:
     ~MainWindow() override;
 
     // Start-up, in this order: loadBook, show, showFirstArticles (openMainWindow does all three).
-    void loadBook(const std::filesystem::path& folder);
+    void loadBook(const zelmara::BookFile& file);
     // Frees the splash window, shows the first article of each subject, and only then lets the link
     // handler see the browser's navigations.
     void showFirstArticles();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fstream>
 #include <new>
 #include <stdexcept>
 
@@ -216,6 +217,43 @@ private slots:
         QCOMPARE(f_->prompts.questions.size(), 2);
         QCOMPARE(fileBytes(),
                  QByteArray::fromStdString(zelmara::bookBytes(w().book().first, w().book().second)));
+    }
+
+    // zelmara FILE: that file is read and saved, whatever the folder beside it holds.
+    void namedFile_isOpened_andTheSaveGoesBackToIt() {
+        writeDataFile(f_->dir, kFixtureBook);
+        const QByteArray folderBook = fileBytes();
+        const std::filesystem::path named = folderPath(f_->dir) / "книга.dat";
+        std::ofstream(named, std::ios::binary) << toCp1251(kOneArticle).value();
+        f_->window = openMainWindow(zelmara::BookFile::named(named), f_->prompts, f_->clipboard);
+        QCOMPARE(f_->shape(0), QStringLiteral("Один"));
+        f_->editOn(0);
+        w().addBranch();
+
+        f_->prompts.answers = {true};
+        QVERIFY(w().close());
+        zelmara::ArticleTree first, second;
+        QVERIFY(zelmara::BookFile::named(named).load(first, second));
+        QCOMPARE(first.count(), 2);
+        QCOMPARE(fileBytes(), folderBook);
+    }
+
+    void missingNamedFile_cannotOpenFile_treesStartEmpty_andTheSaveCreatesIt() {
+        const std::filesystem::path named = folderPath(f_->dir) / "new.dat";
+        f_->window = openMainWindow(zelmara::BookFile::named(named), f_->prompts, f_->clipboard);
+        QCOMPARE(f_->prompts.errors.size(), 1);
+        QVERIFY2(f_->prompts.errors.first().startsWith(QStringLiteral("Cannot open file")),
+                 qPrintable(f_->prompts.errors.first()));
+        QCOMPARE(f_->nodes(0).count() + f_->nodes(1).count(), 0);
+        f_->editOn(0);
+        w().addBranch();
+
+        f_->prompts.answers = {true};
+        QVERIFY(w().close());
+        QCOMPARE(f_->prompts.errors.size(), 1);
+        zelmara::ArticleTree first, second;
+        QVERIFY(zelmara::BookFile::named(named).load(first, second));
+        QCOMPARE(first.count(), 1);
     }
 
 private:
