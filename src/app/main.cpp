@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
 #include "QtEditorClipboard.h"
+#include "ShowDrawn.h"
 #include "SplashWindow.h"
 #include "UserPrompts.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QThread>
 #include <QTranslator>
 
 int main(int argc, char* argv[]) {
@@ -22,11 +22,9 @@ int main(int argc, char* argv[]) {
         QApplication::installTranslator(&qtTranslator);
 
     auto splash = std::make_unique<SplashWindow>();
-    splash->show();
-    // The thread blocks until the main window exists, so the splash must be drawn now.
-    splash->repaint();
-    QApplication::processEvents();
-    QThread::msleep(500);
+    // Drawn before the half second begins and all through it; nothing else happens meanwhile.
+    showDrawn(*splash);
+    pauseRepainting(std::chrono::milliseconds(500));
 
     QtUserPrompts prompts(nullptr);
     QtEditorClipboard clipboard;
