@@ -5,6 +5,7 @@
 #include "ArticleTreeView.h"
 #include "CompactTabWidget.h"
 #include "InfoSheets.h"
+#include "ShortcutPriority.h"
 #include "TestPage.h"
 #include "UiLooks.h"
 
@@ -110,7 +111,7 @@ void MainWindow::buildLayout() {
 
 void MainWindow::buildMenus() {
     // The menu bar stays hidden; its one item exists for Ctrl+E, which works anywhere in the window
-    // because the action belongs to the window as well.
+    // because the action belongs to the window as well, and wins over the widgets that claim the key.
     auto* menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("hiddenMenuBar"));
     menuBar->hide();
@@ -119,6 +120,7 @@ void MainWindow::buildMenus() {
     editMode->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     editMode->setShortcutContext(Qt::WindowShortcut);
     addAction(editMode);
+    new ShortcutPriority(this, {editMode});
     connect(editMode, &QAction::triggered, this, &MainWindow::toggleEditMode);
 
     // The trees' context menu in edit mode; attached when edit mode is entered.
