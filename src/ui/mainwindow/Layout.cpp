@@ -105,8 +105,14 @@ void MainWindow::buildLayout() {
     splitter->setSizes({kTabsWidth, kClientWidth - kTabsWidth - kSplitterWidth});
 
     connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
-    for (ArticleTreeView* tree : trees())
+    for (ArticleTreeView* tree : trees()) {
         connect(tree, &ArticleTreeView::nodeChanged, this, &MainWindow::showArticle);
+        // A page opened from a link gives way to the article also when its own node is chosen again.
+        connect(tree, &QAbstractItemView::clicked, this, [this, tree] {
+            if (!articlePanel_->showsArticlePage() && tree->selectedNode() == currentNode_)
+                showArticle(tree, currentNode_);
+        });
+    }
 }
 
 void MainWindow::buildMenus() {

@@ -11,6 +11,7 @@
 #include "zelmara/data/Error.h"
 #include "zelmara/viewer/PageComposer.h"
 
+#include <QFile>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -23,6 +24,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::loadBook(const std::filesystem::path& folder) {
     book_.folder = folder;
+    articlePanel_->setLinkFolder(QFile::decodeName(folder.c_str()));
     try {
         zelmara::loadBookFromFolder(folder, book_.first, book_.second);
     } catch (const zelmara::Error& e) {
