@@ -93,6 +93,12 @@ void ArticlePanel::clearArticleModified() {
     editor_->clearArticleModified();
 }
 
+QSize ArticlePanel::minimumSizeHint() const {
+    const int editorLines = 4 * editor_->fontMetrics().lineSpacing();
+    return QWidget::minimumSizeHint().expandedTo(
+        {toolbar_->minimumSizeHint().width(), banner_->height() + editorLines + toolbar_->height()});
+}
+
 void ArticlePanel::focusEditor() {
     editor_->setFocus();
 }

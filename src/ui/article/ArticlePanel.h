@@ -41,6 +41,9 @@ public:
     void clearArticleModified();
     void focusEditor();
 
+    // Wide enough for edit mode's toolbar in either mode, so switching modes never widens the window.
+    QSize minimumSizeHint() const override;
+
 signals:
     // The browser is about to follow a link; a handler may cancel it.
     void beforeNavigate(const QString& address, bool* cancel);

@@ -24,10 +24,17 @@ constexpr int kTabsWidth = 222;
 constexpr int kSplitterWidth = 3;
 
 // Holds the article panel and the test page over the same area, laid out whether shown or not, so a
-// panel that is shown has its final size at once.
+// panel that is shown has its final size at once. Its minimum is what either panel needs.
 class ClientPane : public QWidget {
 public:
     using QWidget::QWidget;
+
+    QSize minimumSizeHint() const override {
+        QSize size;
+        for (const QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            size = size.expandedTo(child->minimumSizeHint());
+        return size;
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override {

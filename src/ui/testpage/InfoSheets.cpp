@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,7 +41,11 @@ QLabel* addLabel(QWidget* panel, const char* name, const QString& text, const La
     label->setFont(looks.font);
     setTextColour(label, looks.colour);
     label->setWordWrap(looks.wordWrap);
-    if (looks.height > 0)
+    // A wrapped text that needs more lines than its box holds, in a narrow column, makes the box taller
+    // rather than running over its neighbours.
+    if (looks.height > 0 && looks.wordWrap)
+        label->setMinimumHeight(looks.height);
+    else if (looks.height > 0)
         label->setFixedHeight(looks.height);
     panel->layout()->addWidget(label);
     return label;
@@ -115,5 +120,13 @@ void buildAboutPage(QWidget* sheet) {
     addLabel(hints, "markupHint",
              QStringLiteral("Для форматирования текста возможно использование HTML-тэгов."), looks);
     static_cast<QVBoxLayout*>(hints->layout())->addStretch();
-    fill(sheet, credits);
+
+    // A short window scrolls the page rather than squeezing its labels.
+    auto* scroller = new QScrollArea(sheet);
+    scroller->setObjectName(QStringLiteral("aboutScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(credits);
+    fill(sheet, scroller);
 }

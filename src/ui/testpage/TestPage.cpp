@@ -183,6 +183,10 @@ void TestPage::centreFrame() {
     frame_->move((width() - frame_->width()) / 2, frame_->y());
 }
 
+QSize TestPage::minimumSizeHint() const {
+    return {frame_->width(), frame_->y() + frame_->height()};
+}
+
 int TestPage::chosenAnswer() const {
     return answers_->checkedId();
 }

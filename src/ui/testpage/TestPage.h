@@ -30,6 +30,9 @@ public:
     // The chosen answer, -1 when none.
     int chosenAnswer() const;
 
+    // Room for the whole test frame at its place.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -128,12 +128,16 @@ private slots:
         QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Дорв"));
     }
 
-    void narrowWindow_testFrameCutOnBothSides() {
+    // The window's minimum keeps the test page wider than its frame, so the frame is never cut (a page
+    // narrower than the frame would cut it on both sides; see the test page's own tests).
+    void narrowestWindow_testFrameCentredAndWhole() {
         f_->open();
         f_->tabs()->setCurrentIndex(2);
-        w().resize(222 + 3 + 300, 599);
-        QTRY_COMPARE(f_->testPage()->width(), 300);
-        QCOMPARE(f_->child<QWidget>("testFrame")->pos(), QPoint(-6, 130));
+        w().resize(1, 599);
+        QTRY_COMPARE(w().width(), w().minimumWidth());
+        const int pageWidth = f_->testPage()->width();
+        QVERIFY(pageWidth >= 313);
+        QCOMPARE(f_->child<QWidget>("testFrame")->pos(), QPoint((pageWidth - 313) / 2, 130));
     }
 
     void articleLink_selectsAndExpandsTargetInActiveTree_data() {
