@@ -232,6 +232,18 @@ private slots:
         QVERIFY(f_->prompts.questions.isEmpty()); // the start-up restart asks nothing
     }
 
+    // Opening the test tab puts the focus on the answers, wherever it was, so the keys answer at once.
+    void testTab_answersTakeTheFocus() {
+        f_->open();
+        w().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w()));
+        f_->tree(0)->setFocus();
+        f_->tabs()->setCurrentIndex(2);
+        QCOMPARE(QApplication::focusWidget(), f_->child<QWidget>("answer0"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+        QCOMPARE(testPageLabel("progressLabel")->text(), QStringLiteral("2 из 138"));
+    }
+
     void noDataFile_startsWithEmptyTreesAndEmptyPage() {
         f_->openOnFolder();
         QVERIFY(f_->prompts.errors.isEmpty());
