@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 // A vertical stack without gaps that fills its sheet, in window colour.
@@ -30,7 +32,7 @@ struct LabelLooks {
     int height = 0; // 0: one line
     Qt::Alignment vertical = Qt::AlignVCenter;
     QFont font = formFont();
-    QColor colour = Qt::black;
+    std::optional<QColor> colour{}; // none: the palette's window-text colour
     bool wordWrap = false;
 };
 
@@ -39,7 +41,8 @@ QLabel* addLabel(QWidget* panel, const char* name, const QString& text, const La
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignHCenter | looks.vertical);
     label->setFont(looks.font);
-    setTextColour(label, looks.colour);
+    if (looks.colour)
+        setTextColour(label, *looks.colour);
     label->setWordWrap(looks.wordWrap);
     // A wrapped text that needs more lines than its box holds, in a narrow column, makes the box taller
     // rather than running over its neighbours.

@@ -1,4 +1,5 @@
 // The main window as the program opens it, on a fresh copy of a small book each time.
+#include "UiLooks.h"
 #include "WindowFixture.h"
 
 #include <QLabel>
@@ -242,6 +243,27 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f_->child<QWidget>("answer0"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
         QCOMPARE(testPageLabel("progressLabel")->text(), QStringLiteral("2 из 138"));
+    }
+
+    // A label has its own colour only where one is given; all others follow the palette, a dark one too.
+    void labels_followThePalettesTextColourUnlessGivenOne() {
+        f_->open();
+        const QColor paletteText(200, 220, 90);
+        QPalette palette = w().palette();
+        palette.setColor(QPalette::WindowText, paletteText);
+        w().setPalette(palette);
+        const QHash<QString, QColor> given = {{QStringLiteral("editModeBanner"), kRed},
+                                              {QStringLiteral("authorsMail"), kNavy},
+                                              {QStringLiteral("developersSite"), kNavy},
+                                              {QStringLiteral("site"), kNavy},
+                                              {QStringLiteral("passedLabel"), kRed},
+                                              {QStringLiteral("resultLabel"), kNavy},
+                                              {QStringLiteral("progressLabel"), grayTextColour()}};
+        const QList<QLabel*> labels = w().findChildren<QLabel*>();
+        QVERIFY(labels.size() > given.size());
+        for (const QLabel* label : labels)
+            QCOMPARE(label->palette().color(QPalette::WindowText),
+                     given.value(label->objectName(), paletteText));
     }
 
     void noDataFile_startsWithEmptyTreesAndEmptyPage() {
