@@ -8,6 +8,8 @@
 #include <QScreen>
 
 SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    // The picture lives in this static library; its resources are registered only on request.
+    Q_INIT_RESOURCE(app);
     setObjectName(QStringLiteral("splashWindow"));
     setFixedSize(440, 319);
     fillBackground(this, Qt::black);

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
 #include "QtEditorClipboard.h"
+#include "ShowDrawn.h"
 #include "SplashWindow.h"
 #include "UserPrompts.h"
 #include "zelmara/data/BookHome.h"
@@ -16,7 +17,6 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QThread>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -76,11 +76,9 @@ int main(int argc, char* argv[]) {
                                                          : zelmara::BookFile::named(line.bookFile);
 
     auto splash = std::make_unique<SplashWindow>();
-    splash->show();
-    // The thread blocks until the main window exists, so the splash must be drawn now.
-    splash->repaint();
-    QApplication::processEvents();
-    QThread::msleep(500);
+    // Drawn before the half second begins and all through it; nothing else happens meanwhile.
+    showDrawn(*splash);
+    pauseRepainting(std::chrono::milliseconds(500));
 
     QtEditorClipboard clipboard;
     std::unique_ptr<MainWindow> window;

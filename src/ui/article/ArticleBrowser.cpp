@@ -1,6 +1,8 @@
 #include "ArticleBrowser.h"
 
 #include "Cp1251Codec.h"
+#include "LinkTarget.h"
+#include "LocalPage.h"
 #include "zelmara/viewer/PageComposer.h"
 
 #include <QContextMenuEvent>
@@ -31,10 +33,17 @@ ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent) {
     document()->setDefaultStyleSheet(QStringLiteral("a { color: #000000; }"));
 
     connect(this, &QTextBrowser::anchorClicked, this, &ArticleBrowser::onAnchorClicked);
+    openWeb_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 void ArticleBrowser::showPage(std::string_view body) {
+    localPageUrl_.clear();
+    showsArticlePage_ = true;
     setHtml(fromCp1251(zelmara::pageBytes(body)));
+}
+
+void ArticleBrowser::setLinkFolder(const QString& folder) {
+    linkFolder_ = QUrl::fromLocalFile(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
 void ArticleBrowser::followLink(const QString& address) {
@@ -42,15 +51,55 @@ void ArticleBrowser::followLink(const QString& address) {
     emit beforeNavigate(address, &cancel);
     if (cancel)
         return;
-    if (address.startsWith(QLatin1Char('#'))) {
-        scrollToAnchor(address.mid(1));
+    const LinkTarget target =
+        resolveLinkTarget(address, localPageUrl_.isEmpty() ? linkFolder_ : localPageUrl_);
+    switch (target.kind) {
+    case LinkTarget::Kind::None:
+        return;
+    case LinkTarget::Kind::Anchor:
+        scrollToAnchor(target.anchor);
+        return;
+    case LinkTarget::Kind::BlankPage:
+        localPageUrl_.clear();
+        showsArticlePage_ = false;
+        clear();
+        return;
+    case LinkTarget::Kind::WebAddress:
+        if (!openWeb_(target.url))
+            emit cannotOpen(
+                QStringLiteral("Не удалось открыть «%1»: в системе не найдена программа для таких "
+                               "адресов.")
+                    .arg(address));
+        return;
+    case LinkTarget::Kind::LocalPage:
+        showLocalPage(target, address);
+        return;
+    case LinkTarget::Kind::Unsupported:
+        emit cannotOpen(QStringLiteral("Не удалось открыть «%1»: по ссылкам открываются только веб-адреса, "
+                                       "страницы HTML и текстовые файлы.")
+                            .arg(address));
         return;
     }
-    const QUrl url(address);
-    static const QStringList external = {QStringLiteral("http"), QStringLiteral("https"),
-                                         QStringLiteral("mailto"), QStringLiteral("ftp")};
-    if (external.contains(url.scheme(), Qt::CaseInsensitive))
-        QDesktopServices::openUrl(url);
+}
+
+void ArticleBrowser::showLocalPage(const LinkTarget& target, const QString& address) {
+    const LocalPage page = readLocalPage(target.filePath, target.isHtml);
+    if (!page.error.isEmpty()) {
+        emit cannotOpen(
+            QStringLiteral("Не удалось открыть «%1» (%2): %3.").arg(address, target.filePath, page.error));
+        return;
+    }
+    localPageUrl_ = target.url;
+    showsArticlePage_ = false;
+    if (target.isHtml) {
+        setHtml(page.text);
+    } else {
+        // Plain text takes the caret's format, which is still the clicked link's.
+        setCurrentCharFormat(QTextCharFormat());
+        setPlainText(page.text);
+    }
+    if (!target.anchor.isEmpty())
+        scrollToAnchor(target.anchor);
 }
 
 void ArticleBrowser::mouseReleaseEvent(QMouseEvent* event) {

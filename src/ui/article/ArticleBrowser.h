@@ -4,8 +4,12 @@
 // anything happens, so the window can turn article links into selections.
 
 #include <QTextBrowser>
+#include <QUrl>
 
+#include <functional>
 #include <string_view>
+
+struct LinkTarget;
 
 class ArticleBrowser : public QTextBrowser {
     Q_OBJECT
@@ -16,12 +20,24 @@ public:
     void showPage(std::string_view body);
 
     // What a click on a link with this href does: beforeNavigate first; unless cancelled, "#name" scrolls
-    // to that anchor in this page, web and mail addresses open in the user's browser, and anything
-    // else does nothing.
+    // to that anchor in this page, web and mail addresses go to the desktop, a local HTML or text file
+    // is shown here as the page until the next article, and whatever cannot be opened is reported
+    // through cannotOpen.
     void followLink(const QString& address);
+
+    // False while a page opened from a link is on display instead of an article page.
+    bool showsArticlePage() const { return showsArticlePage_; }
+
+    // Relative links in article pages lead into this folder, the book's own.
+    void setLinkFolder(const QString& folder);
+    // How web and mail addresses are handed on; the desktop's handler unless a test says otherwise.
+    // False when nothing took the address.
+    void setWebOpener(std::function<bool(const QUrl&)> open) { openWeb_ = std::move(open); }
 
 signals:
     void beforeNavigate(const QString& address, bool* cancel);
+    // A followed link led nowhere; the message names the address and says why.
+    void cannotOpen(const QString& message);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -31,6 +47,13 @@ protected:
 
 private:
     void onAnchorClicked(const QUrl& url);
+    void showLocalPage(const LinkTarget& target, const QString& address);
+
+    QUrl linkFolder_;
+    // The local file on display, empty while an article page is; its links start from it.
+    QUrl localPageUrl_;
+    bool showsArticlePage_ = true;
+    std::function<bool(const QUrl&)> openWeb_;
 
     // The href exactly as the page wrote it, while the event that activates it is handled;
     // the QUrl of anchorClicked has it normalised.

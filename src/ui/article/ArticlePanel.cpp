@@ -4,6 +4,7 @@
 #include "ArticleEditor.h"
 #include "EditorToolbar.h"
 #include "UiLooks.h"
+#include "UserPrompts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -37,6 +38,8 @@ ArticlePanel::ArticlePanel(UserPrompts& prompts, EditorClipboard& clipboard, QWi
     layout->addWidget(toolbar_);
 
     connect(browser_, &ArticleBrowser::beforeNavigate, this, &ArticlePanel::beforeNavigate);
+    connect(browser_, &ArticleBrowser::cannotOpen, this,
+            [&prompts](const QString& message) { prompts.showError(message); });
     connect(toolbar_, &EditorToolbar::viewModeRequested, this, &ArticlePanel::viewModeRequested);
 }
 
@@ -64,6 +67,14 @@ void ArticlePanel::showPage(std::string_view body) {
     browser_->showPage(body);
 }
 
+void ArticlePanel::setLinkFolder(const QString& folder) {
+    browser_->setLinkFolder(folder);
+}
+
+bool ArticlePanel::showsArticlePage() const {
+    return browser_->showsArticlePage();
+}
+
 void ArticlePanel::loadArticle(const QString& text) {
     editor_->setArticleText(text);
     editor_->moveCaretToStart();
@@ -80,6 +91,12 @@ bool ArticlePanel::isArticleModified() const {
 
 void ArticlePanel::clearArticleModified() {
     editor_->clearArticleModified();
+}
+
+QSize ArticlePanel::minimumSizeHint() const {
+    const int editorLines = 4 * editor_->fontMetrics().lineSpacing();
+    return QWidget::minimumSizeHint().expandedTo(
+        {toolbar_->minimumSizeHint().width(), banner_->height() + editorLines + toolbar_->height()});
 }
 
 void ArticlePanel::focusEditor() {

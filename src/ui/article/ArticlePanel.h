@@ -28,6 +28,11 @@ public:
 
     // Replaces the browser's page by the page around `body` (windows-1251).
     void showPage(std::string_view body);
+    // Relative links in article pages lead into this folder. A link that leads nowhere is reported
+    // in an error box.
+    void setLinkFolder(const QString& folder);
+    // False while a page opened from a link is on display instead of an article page.
+    bool showsArticlePage() const;
     // Loads an article's source into the editor with the caret at the start and the modified flag clear.
     void loadArticle(const QString& text);
     // The editor's whole text, with CR LF between lines.
@@ -38,6 +43,9 @@ public:
     void focusEditor();
     // An entry of the page's context menu, after the browser's own.
     void addPageAction(QAction* action);
+
+    // Wide enough for edit mode's toolbar in either mode, so switching modes never widens the window.
+    QSize minimumSizeHint() const override;
 
 signals:
     // The browser is about to follow a link; a handler may cancel it.

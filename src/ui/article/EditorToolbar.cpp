@@ -11,6 +11,8 @@ namespace {
 constexpr int kButtonTop = 6;
 constexpr int kButtonHeight = 22;
 constexpr int kViewButtonPanelWidth = 71;
+// The least room between the find button and the view button's panel.
+constexpr int kMinimumGap = 4;
 
 // A markup button puts its opening tag, the selected text and its closing tag in place of the
 // selection; a button without a closing tag discards the selected text.
@@ -73,6 +75,7 @@ EditorToolbar::EditorToolbar(ArticleEditor& editor, UserPrompts& prompts, QWidge
     QToolButton* findButton = toolButton(this, "findButton", QStringLiteral("Найти"),
                                          QStringLiteral("Поиск текста в открытой статье"), 415, 65);
     connect(findButton, &QToolButton::clicked, this, &EditorToolbar::onFindClicked);
+    findButton_ = findButton;
 
     viewButtonPanel_ = new QWidget(this);
     viewButtonPanel_->setObjectName(QStringLiteral("viewButtonPanel"));
@@ -92,6 +95,10 @@ void EditorToolbar::find(const QString& text) {
         return;
     prompts_.notify(QStringLiteral("Поиск \"") + text + QStringLiteral("\" завершен"));
     editor_.moveCaretToStart();
+}
+
+QSize EditorToolbar::minimumSizeHint() const {
+    return {findButton_->geometry().right() + 1 + kMinimumGap + kViewButtonPanelWidth, height()};
 }
 
 void EditorToolbar::resizeEvent(QResizeEvent*) {

@@ -19,6 +19,10 @@ public:
     // caret at the start, so the next search begins from the top. An empty text does nothing.
     void find(const QString& text);
 
+    // As wide as the controls on the left and the view button on the right need without covering
+    // each other.
+    QSize minimumSizeHint() const override;
+
 signals:
     void viewModeRequested();
 
@@ -31,5 +35,6 @@ private:
     ArticleEditor& editor_;
     UserPrompts& prompts_;
     QLineEdit* searchText_;
+    QWidget* findButton_;
     QWidget* viewButtonPanel_;
 };

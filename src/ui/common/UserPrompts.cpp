@@ -3,15 +3,34 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
+#include <algorithm>
 
 namespace {
+
+// The window manager shortens a caption that does not fit beside the window's icon and buttons
+// ("ze… ra"); the box is made as wide as the whole title needs. Captions are mostly drawn bold, and the
+// icon and the three buttons take about a title bar's height each.
+void makeRoomForTitle(QMessageBox& box) {
+    QFont captionFont = QApplication::font();
+    captionFont.setBold(true);
+    const int titleBar = std::max(box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box),
+                                  QFontMetrics(captionFont).height() + 8);
+    const int needed = QFontMetrics(captionFont).horizontalAdvance(box.windowTitle()) + 4 * titleBar + 32;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
+}
 
 int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
             QMessageBox::StandardButtons buttons) {
     // Without an owner the box is application-modal and sits over whichever window is active.
     QMessageBox box(icon, applicationTitle(QCoreApplication::applicationFilePath()), text, buttons,
                     owner ? owner : QApplication::activeWindow());
+    makeRoomForTitle(box);
     return box.exec();
 }
 

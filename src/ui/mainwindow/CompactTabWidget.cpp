@@ -47,4 +47,7 @@ private:
 CompactTabWidget::CompactTabWidget(QWidget* parent) : QTabWidget(parent) {
     setTabBar(new CompactTabBar(this));
     tabBar()->setFont(boldFont());
+    // No scroll arrows and no shortened captions: the bar's full width is the column's minimum.
+    tabBar()->setUsesScrollButtons(false);
+    tabBar()->setElideMode(Qt::ElideNone);
 }

@@ -5,6 +5,7 @@
 #include "ArticleTreeView.h"
 #include "CompactTabWidget.h"
 #include "InfoSheets.h"
+#include "ShortcutPriority.h"
 #include "TestPage.h"
 #include "UiLooks.h"
 
@@ -23,10 +24,17 @@ constexpr int kTabsWidth = 222;
 constexpr int kSplitterWidth = 3;
 
 // Holds the article panel and the test page over the same area, laid out whether shown or not, so a
-// panel that is shown has its final size at once.
+// panel that is shown has its final size at once. Its minimum is what either panel needs.
 class ClientPane : public QWidget {
 public:
     using QWidget::QWidget;
+
+    QSize minimumSizeHint() const override {
+        QSize size;
+        for (const QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            size = size.expandedTo(child->minimumSizeHint());
+        return size;
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -106,13 +114,19 @@ void MainWindow::buildLayout() {
     splitter->setSizes({kTabsWidth, kClientWidth - kTabsWidth - kSplitterWidth});
 
     connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
-    for (ArticleTreeView* tree : trees())
+    for (ArticleTreeView* tree : trees()) {
         connect(tree, &ArticleTreeView::nodeChanged, this, &MainWindow::showArticle);
+        // A page opened from a link gives way to the article also when its own node is chosen again.
+        connect(tree, &QAbstractItemView::clicked, this, [this, tree] {
+            if (!articlePanel_->showsArticlePage() && tree->selectedNode() == currentNode_)
+                showArticle(tree, currentNode_);
+        });
+    }
 }
 
 void MainWindow::buildMenus() {
     // The menu bar stays hidden; its one item exists for Ctrl+E, which works anywhere in the window
-    // because the action belongs to the window as well.
+    // because the action belongs to the window as well, and wins over the widgets that claim the key.
     auto* menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("hiddenMenuBar"));
     menuBar->hide();
@@ -121,6 +135,7 @@ void MainWindow::buildMenus() {
     editMode->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     editMode->setShortcutContext(Qt::WindowShortcut);
     addAction(editMode);
+    new ShortcutPriority(this, {editMode});
     connect(editMode, &QAction::triggered, this, &MainWindow::toggleEditMode);
 
     // The trees' context menu in edit mode; attached when edit mode is entered.

@@ -12,6 +12,7 @@
 #include "zelmara/data/StaleTemporaries.h"
 #include "zelmara/viewer/PageComposer.h"
 
+#include <QFile>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -24,6 +25,8 @@ MainWindow::~MainWindow() {
 
 void MainWindow::loadBook(const zelmara::BookFile& file) {
     book_.file = file;
+    // Relative links of the pages are read from the data file's folder.
+    articlePanel_->setLinkFolder(QFile::decodeName(file.forReading().parent_path().c_str()));
     try {
         // Temporaries that killed saves left beside the data file; none is touched while another
         // instance of the program is saving there.

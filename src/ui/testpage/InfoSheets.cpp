@@ -4,7 +4,10 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -29,7 +32,7 @@ struct LabelLooks {
     int height = 0; // 0: one line
     Qt::Alignment vertical = Qt::AlignVCenter;
     QFont font = formFont();
-    QColor colour = windowTextColour();
+    std::optional<QColor> colour{}; // none: the palette's window-text colour
     bool wordWrap = false;
 };
 
@@ -38,9 +41,14 @@ QLabel* addLabel(QWidget* panel, const char* name, const QString& text, const La
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignHCenter | looks.vertical);
     label->setFont(looks.font);
-    setTextColour(label, looks.colour);
+    if (looks.colour)
+        setTextColour(label, *looks.colour);
     label->setWordWrap(looks.wordWrap);
-    if (looks.height > 0)
+    // A wrapped text that needs more lines than its box holds, in a narrow column, makes the box taller
+    // rather than running over its neighbours.
+    if (looks.height > 0 && looks.wordWrap)
+        label->setMinimumHeight(looks.height);
+    else if (looks.height > 0)
         label->setFixedHeight(looks.height);
     panel->layout()->addWidget(label);
     return label;
@@ -116,5 +124,13 @@ void buildAboutPage(QWidget* sheet) {
     addLabel(hints, "markupHint",
              QStringLiteral("Для форматирования текста возможно использование HTML-тэгов."), looks);
     static_cast<QVBoxLayout*>(hints->layout())->addStretch();
-    fill(sheet, credits);
+
+    // A short window scrolls the page rather than squeezing its labels.
+    auto* scroller = new QScrollArea(sheet);
+    scroller->setObjectName(QStringLiteral("aboutScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(credits);
+    fill(sheet, scroller);
 }

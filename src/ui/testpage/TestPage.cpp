@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,11 +30,25 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
     return l;
 }
 
+// Enter never falls to a button with the focus; the page decides what Enter does.
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(geometry);
+    b->setAutoDefault(false);
     return b;
+}
+
+// 0, 1 or 2 for the digits 1, 2 and 3 (main keyboard or keypad), else -1.
+int answerForDigit(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers others = event->modifiers() & ~Qt::KeypadModifier;
+    if (others != Qt::NoModifier || event->key() < Qt::Key_1 || event->key() > Qt::Key_3)
+        return -1;
+    return event->key() - Qt::Key_1;
+}
+
+bool isEnter(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 // A score bar in its frame, standing on the frame's bottom inner edge.
@@ -93,6 +108,7 @@ void TestPage::buildFrame() {
         auto* item = new QRadioButton(texts[i], answerBox);
         // Named by the answer's index, which is also the points it gives.
         item->setObjectName(QStringLiteral("answer%1").arg(i));
+        item->installEventFilter(this);
         answers_->addButton(item, i);
         items->addWidget(item);
     }
@@ -144,8 +160,10 @@ void TestPage::buildResultPanel() {
 }
 
 void TestPage::onRestartClicked() {
-    if (prompts_.ask(QStringLiteral("Начать тест заново?")))
-        restart();
+    if (!prompts_.ask(QStringLiteral("Начать тест заново?")))
+        return;
+    restart();
+    focusAnswers();
 }
 
 void TestPage::restart() {
@@ -172,15 +190,74 @@ void TestPage::onNextClicked() {
     } else {
         showStatement();
     }
+    focusAnswers();
 }
 
 void TestPage::onAnswerChosen() {
     nextButton_->setEnabled(engine_.canAnswer(chosenAnswer()));
 }
 
+void TestPage::answerWith(int index) {
+    if (engine_.finished())
+        return;
+    answers_->button(index)->setChecked(true);
+    onAnswerChosen();
+    onNextClicked();
+}
+
+void TestPage::focusAnswers() {
+    if (!isVisible())
+        return;
+    if (engine_.finished()) {
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QAbstractButton* answer = answers_->checkedButton();
+    (answer ? answer : answers_->button(0))->setFocus(Qt::OtherFocusReason);
+}
+
+void TestPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    focusAnswers();
+}
+
+// Keys the focused control leaves alone come here: digits answer, Enter answers with the chosen answer.
+// A key held down answers once, not a statement for every repeat.
+void TestPage::keyPressEvent(QKeyEvent* event) {
+    if (const int answer = answerForDigit(event); answer >= 0) {
+        if (!event->isAutoRepeat())
+            answerWith(answer);
+        return;
+    }
+    if (isEnter(event)) {
+        if (!event->isAutoRepeat() && nextButton_->isEnabled())
+            onNextClicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// Space on an answer chooses it and answers, so the arrow keys and Space take the test without the mouse.
+bool TestPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int answer = answers_->id(qobject_cast<QAbstractButton*>(watched));
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && answer >= 0) {
+            if (!key->isAutoRepeat())
+                answerWith(answer);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TestPage::centreFrame() {
     // Integer division truncates toward zero: a page narrower than the frame cuts it on both sides.
     frame_->move((width() - frame_->width()) / 2, frame_->y());
+}
+
+QSize TestPage::minimumSizeHint() const {
+    return {frame_->width(), frame_->y() + frame_->height()};
 }
 
 int TestPage::chosenAnswer() const {

@@ -3,6 +3,10 @@
 // The constitution test as the right-hand side shows it while the test tab is active: the statement,
 // the three answers, the score bars and the result. The engine and the statements belong to the
 // window; this page shows them and passes the user's choices on.
+//
+// By keyboard: the answers have the focus whenever the page appears and after each answer; the digits
+// 1, 2 and 3 answer at once, as does Space on the answer the arrow keys have reached, and Enter answers
+// with the chosen one. The restart button is reached only on purpose (Tab, or a click).
 
 #include <QStringList>
 #include <QWidget>
@@ -30,8 +34,14 @@ public:
     // The chosen answer, -1 when none.
     int chosenAnswer() const;
 
+    // Room for the whole test frame at its place.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildFrame();
@@ -39,6 +49,10 @@ private:
     void onRestartClicked();
     void onNextClicked();
     void onAnswerChosen();
+    // Chooses answer `index` and goes on to the next statement, as a click and "Далее" would.
+    void answerWith(int index);
+    // The chosen answer, else the first, takes the focus; once the test is finished the page itself.
+    void focusAnswers();
     void clearChoice();
     void showStatement();
     void showScores();

@@ -25,6 +25,27 @@ public:
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
 
+    // Without whole-row highlight the item is painted as wide as its caption, so the selection ends
+    // with the text.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (view_->rowSelect_) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem filled = option;
+        initStyleOption(&filled, index);
+        const QStyle* style = view_->style();
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &filled, view_);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+        // The style keeps the margin on both sides of the text; a pixel short and the caption is shortened.
+        const int width = text.left() - filled.rect.left() +
+                          filled.fontMetrics.horizontalAdvance(filled.text) + 2 * margin + 1;
+        QStyleOptionViewItem caption = option;
+        caption.rect.setWidth(std::min(option.rect.width(), width));
+        QStyledItemDelegate::paint(painter, caption, index);
+    }
+
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         const QString caption = editor->metaObject()->userProperty().read(editor).toString();
         emit view_->captionEdited(view_, ArticleTreeModel::nodeOf(index), caption);
@@ -120,8 +141,23 @@ void ArticleTreeView::setReadOnly(bool readOnly) {
 }
 
 void ArticleTreeView::setRowSelect(bool rowSelect) {
+    rowSelect_ = rowSelect;
     setSelectionBehavior(rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     setAllColumnsShowFocus(rowSelect);
+    viewport()->update();
+}
+
+void ArticleTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    QTreeView::drawRow(painter, option, index);
+    if (rowSelect_ || !selectionModel()->isSelected(index))
+        return;
+    // The style highlights a selected row's indentation as well; without whole-row highlight it is
+    // painted over plain, with its branch lines and arrow.
+    const int left = columnViewportPosition(0);
+    const QRect indentation(left, option.rect.top(), visualRect(index).left() - left, option.rect.height());
+    painter->fillRect(indentation, option.palette.brush(QPalette::Base));
+    drawBranches(painter, indentation, index);
 }
 
 void ArticleTreeView::setContextMenuEnabled(bool enabled) {

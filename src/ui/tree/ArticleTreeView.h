@@ -35,8 +35,8 @@ public:
 
     // In-place editing of captions (edit mode); read-only at start.
     void setReadOnly(bool readOnly);
-    // A QTreeView cannot paint the selection across the indentation the way the platform tree did; the
-    // closest is row selection with the focus drawn over all columns.
+    // Whole-row highlight (view mode): the selection is drawn across the row from edge to edge,
+    // indentation included. Without it (edit mode) only the caption is highlighted.
     void setRowSelect(bool rowSelect);
     // Edit mode's context menu: a right click (or the menu key) asks for it through
     // customContextMenuRequested. Without it the tree has none.
@@ -61,6 +61,8 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
 
 private:
     class CaptionDelegate;
@@ -68,6 +70,7 @@ private:
     void endDragOver();
 
     ArticleTreeModel* model_ = nullptr;
+    bool rowSelect_ = true;
     // While rows are being removed the change notice waits until they are gone (see rowsAboutToBeRemoved).
     bool holdNotice_ = false;
     bool noticeHeld_ = false;

@@ -1,11 +1,24 @@
-// The browser announces every link the user follows, with the href as the page wrote it.
+// The browser announces every link the user follows, with the href as the page wrote it; links that
+// are not article links open where they can, and say why where they cannot.
 #include "ArticleBrowser.h"
 #include "Cp1251Codec.h"
 
+#include <QDir>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+
+namespace {
+
+void writeFile(const QString& path, const QString& text) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(toCp1251(text).value()));
+}
+
+} // namespace
 
 class ArticleBrowserTest : public QObject {
     Q_OBJECT
@@ -61,6 +74,102 @@ private slots:
         browser.followLink(QStringLiteral("#end"));
         QCOMPARE(announced.count(), 1);
         QVERIFY(browser.verticalScrollBar()->value() > 0);
+    }
+
+    // Each link followed from an article page of a book whose folder holds notes.txt and
+    // pages/page.html; "{book}" stands for that folder. An empty message means none.
+    void otherLink_opensWhereItCan_saysWhyWhereItCannot_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("desktopTakesIt");
+        QTest::addColumn<QString>("page"); // the text on display afterwards
+        QTest::addColumn<QString>("handedOn");
+        QTest::addColumn<QString>("message");
+        const QString article = QStringLiteral("Статья");
+        const QString none;
+        QTest::newRow("web address, handed to the desktop")
+            << "https://example.org/a" << true << article << "https://example.org/a" << none;
+        QTest::newRow("mail address, handed to the desktop")
+            << "mailto:a@example.org" << true << article << "mailto:a@example.org" << none;
+        QTest::newRow("web address, nothing to open it")
+            << "http://example.org/" << false << article << "http://example.org/"
+            << "Не удалось открыть «http://example.org/»: в системе не найдена программа для таких адресов.";
+        QTest::newRow("text file beside the book")
+            << "notes.txt" << true << "Заметки <b>как есть</b>" << none << none;
+        QTest::newRow("HTML page by its file address")
+            << "file://{book}/pages/page.html" << true << "Страница" << none << none;
+        QTest::newRow("missing file") << "gone.txt" << true << article << none
+                                      << "Не удалось открыть «gone.txt» ({book}/gone.txt): файл не найден.";
+        QTest::newRow("a program")
+            << "file://{book}/setup.sh" << true << article << none
+            << "Не удалось открыть «file://{book}/setup.sh»: по ссылкам открываются только "
+               "веб-адреса, страницы HTML и текстовые файлы.";
+        QTest::newRow("script") << "javascript:alert(1)" << true << article << none
+                                << "Не удалось открыть «javascript:alert(1)»: по ссылкам открываются только "
+                                   "веб-адреса, страницы HTML и текстовые файлы.";
+        QTest::newRow("blank page") << "about:blank" << true << "" << none << none;
+    }
+    void otherLink_opensWhereItCan_saysWhyWhereItCannot() {
+        QFETCH(QString, address);
+        QFETCH(bool, desktopTakesIt);
+        QFETCH(QString, page);
+        QFETCH(QString, handedOn);
+        QFETCH(QString, message);
+        QTemporaryDir book;
+        QVERIFY(book.isValid());
+        const QDir folder(book.path());
+        writeFile(folder.filePath(QStringLiteral("notes.txt")), QStringLiteral("Заметки <b>как есть</b>"));
+        QVERIFY(folder.mkdir(QStringLiteral("pages")));
+        writeFile(folder.filePath(QStringLiteral("pages/page.html")), QStringLiteral("<p>Страница</p>"));
+        writeFile(folder.filePath(QStringLiteral("setup.sh")), QStringLiteral("echo"));
+        address.replace(QStringLiteral("{book}"), book.path());
+        message.replace(QStringLiteral("{book}"), book.path());
+
+        ArticleBrowser browser;
+        browser.setLinkFolder(book.path());
+        QStringList opened;
+        browser.setWebOpener([&](const QUrl& url) {
+            opened.append(url.toString());
+            return desktopTakesIt;
+        });
+        QStringList messages;
+        connect(&browser, &ArticleBrowser::cannotOpen, this, [&](const QString& m) { messages.append(m); });
+        browser.showPage(toCp1251(QStringLiteral("Статья")).value());
+
+        browser.followLink(address);
+        QCOMPARE(browser.toPlainText().trimmed(), page);
+        QCOMPARE(opened, handedOn.isEmpty() ? QStringList() : QStringList{handedOn});
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // A local page's own links start from its folder; the next article page brings the book's back.
+    void localPage_linksFromItsOwnFolder_untilTheNextArticle() {
+        QTemporaryDir book;
+        QVERIFY(book.isValid());
+        const QDir folder(book.path());
+        QVERIFY(folder.mkdir(QStringLiteral("pages")));
+        writeFile(folder.filePath(QStringLiteral("pages/page.html")),
+                  QStringLiteral("<a href=\"next.txt\">Дальше</a>"));
+        writeFile(folder.filePath(QStringLiteral("pages/next.txt")), QStringLiteral("Рядом со страницей"));
+        writeFile(folder.filePath(QStringLiteral("next.txt")), QStringLiteral("Рядом с книгой"));
+        ArticleBrowser browser;
+        browser.setLinkFolder(book.path());
+
+        browser.followLink(QStringLiteral("pages/page.html"));
+        // A click on the link leaves the caret in it; the text that follows is not part of the link.
+        QTextCursor inLink(browser.document());
+        inLink.movePosition(QTextCursor::NextCharacter);
+        browser.setTextCursor(inLink);
+        browser.followLink(QStringLiteral("next.txt"));
+        QCOMPARE(browser.toPlainText(), QStringLiteral("Рядом со страницей"));
+        QTextCursor first(browser.document());
+        first.movePosition(QTextCursor::NextCharacter);
+        QVERIFY(!first.charFormat().isAnchor());
+        QVERIFY(!first.charFormat().fontUnderline());
+
+        browser.showPage(toCp1251(QStringLiteral("Статья")).value());
+        QCOMPARE(browser.toPlainText().trimmed(), QStringLiteral("Статья"));
+        browser.followLink(QStringLiteral("next.txt"));
+        QCOMPARE(browser.toPlainText(), QStringLiteral("Рядом с книгой"));
     }
 };
 

@@ -70,6 +70,38 @@ private slots:
         QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
+    // However short the message, the box leaves room for the whole title in its caption, beside the
+    // caption's icon and three buttons (a good 20 pixels each on common desktops).
+    void boxes_wideEnoughForTheWholeTitle_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("question") << 0;
+        QTest::newRow("notice") << 1;
+        QTest::newRow("error") << 2;
+    }
+    void boxes_wideEnoughForTheWholeTitle() {
+        QFETCH(int, kind);
+        QtUserPrompts prompts(nullptr);
+        int width = 0;
+        QString title;
+        answerNextBox([&](QMessageBox* box) {
+            width = box->width();
+            title = box->windowTitle();
+            box->done(QMessageBox::No);
+        });
+        const QString text = QStringLiteral("Invalid index");
+        if (kind == 0)
+            prompts.ask(text);
+        else if (kind == 1)
+            prompts.notify(text);
+        else
+            prompts.showError(text);
+        QFont captionFont = QApplication::font();
+        captionFont.setBold(true);
+        const int titleWidth = QFontMetrics(captionFont).horizontalAdvance(title);
+        QVERIFY2(width >= titleWidth + 4 * 20,
+                 qPrintable(QStringLiteral("%1 < %2 + 80").arg(width).arg(titleWidth)));
+    }
+
 private:
     // Acts on the next message box once it is open.
     template <typename F> void answerNextBox(F act) {

@@ -1,4 +1,5 @@
 // The main window as the program opens it, on a fresh copy of a small book each time.
+#include "UiLooks.h"
 #include "WindowFixture.h"
 
 #include <QLabel>
@@ -128,12 +129,16 @@ private slots:
         QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Дорв"));
     }
 
-    void narrowWindow_testFrameCutOnBothSides() {
+    // The window's minimum keeps the test page wider than its frame, so the frame is never cut (a page
+    // narrower than the frame would cut it on both sides; see the test page's own tests).
+    void narrowestWindow_testFrameCentredAndWhole() {
         f_->open();
         f_->tabs()->setCurrentIndex(2);
-        w().resize(222 + 3 + 300, 599);
-        QTRY_COMPARE(f_->testPage()->width(), 300);
-        QCOMPARE(f_->child<QWidget>("testFrame")->pos(), QPoint(-6, 130));
+        w().resize(1, 599);
+        QTRY_COMPARE(w().width(), w().minimumWidth());
+        const int pageWidth = f_->testPage()->width();
+        QVERIFY(pageWidth >= 313);
+        QCOMPARE(f_->child<QWidget>("testFrame")->pos(), QPoint((pageWidth - 313) / 2, 130));
     }
 
     void articleLink_selectsAndExpandsTargetInActiveTree_data() {
@@ -226,6 +231,39 @@ private slots:
         QVERIFY(!testPageLabel("statementLabel")->text().isEmpty());
         QVERIFY(!f_->child<QPushButton>("nextButton")->isEnabled());
         QVERIFY(f_->prompts.questions.isEmpty()); // the start-up restart asks nothing
+    }
+
+    // Opening the test tab puts the focus on the answers, wherever it was, so the keys answer at once.
+    void testTab_answersTakeTheFocus() {
+        f_->open();
+        w().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w()));
+        f_->tree(0)->setFocus();
+        f_->tabs()->setCurrentIndex(2);
+        QCOMPARE(QApplication::focusWidget(), f_->child<QWidget>("answer0"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+        QCOMPARE(testPageLabel("progressLabel")->text(), QStringLiteral("2 из 138"));
+    }
+
+    // A label has its own colour only where one is given; all others follow the palette, a dark one too.
+    void labels_followThePalettesTextColourUnlessGivenOne() {
+        f_->open();
+        const QColor paletteText(200, 220, 90);
+        QPalette palette = w().palette();
+        palette.setColor(QPalette::WindowText, paletteText);
+        w().setPalette(palette);
+        const QHash<QString, QColor> given = {{QStringLiteral("editModeBanner"), kRed},
+                                              {QStringLiteral("authorsMail"), kNavy},
+                                              {QStringLiteral("developersSite"), kNavy},
+                                              {QStringLiteral("site"), kNavy},
+                                              {QStringLiteral("passedLabel"), kRed},
+                                              {QStringLiteral("resultLabel"), kNavy},
+                                              {QStringLiteral("progressLabel"), grayTextColour()}};
+        const QList<QLabel*> labels = w().findChildren<QLabel*>();
+        QVERIFY(labels.size() > given.size());
+        for (const QLabel* label : labels)
+            QCOMPARE(label->palette().color(QPalette::WindowText),
+                     given.value(label->objectName(), paletteText));
     }
 
     void noDataFile_startsWithEmptyTreesAndEmptyPage() {

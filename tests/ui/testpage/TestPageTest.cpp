@@ -4,6 +4,8 @@
 #include "ScriptedPrompts.h"
 #include "zelmara/constitution/TestEngine.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,7 +126,105 @@ private slots:
         QCOMPARE(widget("testFrame")->pos(), QPoint(left, 130));
     }
 
+    // The test by keyboard.
+    void showingThePage_focusesTheFirstAnswer() {
+        page_->hide();
+        page_->show();
+        activate();
+        QCOMPARE(QApplication::focusWidget(), answer(0));
+    }
+
+    void digit_answersAtOnce_focusBackOnTheAnswers_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("points");
+        QTest::newRow("1") << int(Qt::Key_1) << Qt::KeyboardModifiers() << 0;
+        QTest::newRow("2") << int(Qt::Key_2) << Qt::KeyboardModifiers() << 1;
+        QTest::newRow("3") << int(Qt::Key_3) << Qt::KeyboardModifiers() << 2;
+        QTest::newRow("keypad 3") << int(Qt::Key_3) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 2;
+    }
+    void digit_answersAtOnce_focusBackOnTheAnswers() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, points);
+        activate();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        QCOMPARE(label("progressLabel")->text(), QStringLiteral("2 из 138"));
+        QCOMPARE(engine_.VataScore, points);
+        QCOMPARE(page_->chosenAnswer(), -1);
+        QCOMPARE(QApplication::focusWidget(), answer(0));
+    }
+
+    void keysThatDoNotAnswer_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("0") << int(Qt::Key_0) << Qt::KeyboardModifiers();
+        QTest::newRow("4") << int(Qt::Key_4) << Qt::KeyboardModifiers();
+        QTest::newRow("Ctrl+2") << int(Qt::Key_2) << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Enter with nothing chosen") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    }
+    void keysThatDoNotAnswer() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        activate();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        QCOMPARE(label("progressLabel")->text(), QStringLiteral("1 из 138"));
+    }
+
+    void heldDigit_answersOnce() {
+        activate();
+        QTest::keyPress(answer(0), Qt::Key_2);
+        for (int i = 0; i < 2; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), true);
+            QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+        }
+        QCOMPARE(label("progressLabel")->text(), QStringLiteral("2 из 138"));
+    }
+
+    void arrowsAndSpace_answerTheAnswerReached() {
+        activate();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), answer(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(label("progressLabel")->text(), QStringLiteral("2 из 138"));
+        QCOMPARE(engine_.VataScore, 1);
+        QCOMPARE(QApplication::focusWidget(), answer(0));
+    }
+
+    void enter_answersWithTheChosenAnswer() {
+        activate();
+        choose(2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(label("progressLabel")->text(), QStringLiteral("2 из 138"));
+        QCOMPARE(engine_.VataScore, 2);
+    }
+
+    // Enter never restarts the test: not after the last answer, not with the focus on the button.
+    void afterTheLastAnswer_enterAndSpaceAskNothing() {
+        activate();
+        for (int i = 0; i < 138; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+        QVERIFY(widget("resultPanel")->isVisible());
+        QVERIFY(QApplication::focusWidget() != button("restartButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        QVERIFY(prompts_.questions.isEmpty());
+        QCOMPARE(engine_.VataScore, 46);
+
+        button("restartButton")->setFocus();
+        QTest::keyClick(button("restartButton"), Qt::Key_Return);
+        QVERIFY(prompts_.questions.isEmpty());
+    }
+
 private:
+    void activate() {
+        page_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page_.get()));
+    }
+    QRadioButton* answer(int index) {
+        return childNamed<QRadioButton>(page_.get(), ("answer" + QByteArray::number(index)).constData());
+    }
     QLabel* label(const char* name) { return childNamed<QLabel>(page_.get(), name); }
     QPushButton* button(const char* name) { return childNamed<QPushButton>(page_.get(), name); }
     QWidget* widget(const char* name) { return childNamed<QWidget>(page_.get(), name); }
