@@ -43,5 +43,6 @@ int runDump(const Arguments& args);
 int runResave(const Arguments& args);
 int runCheck(const Arguments& args);
 int runPage(const Arguments& args);
+int runExportHtml(const Arguments& args);
 
 } // namespace zelmara::dat
