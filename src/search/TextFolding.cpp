@@ -2,8 +2,6 @@
 
 #include "zelmara/data/Cp1251.h"
 
-#include <array>
-
 namespace zelmara {
 namespace {
 
@@ -30,21 +28,17 @@ std::array<char, 256> makeFoldTable() {
     return table;
 }
 
-const std::array<char, 256> kFold = makeFoldTable();
-
 bool isSpaceLike(char c) {
-    return kFold[static_cast<unsigned char>(c)] == ' ';
+    return foldByte(c) == ' ';
 }
 
 } // namespace
 
-char foldByte(char c) {
-    return kFold[static_cast<unsigned char>(c)];
-}
+const std::array<char, 256> detail::kFoldTable = makeFoldTable();
 
 void foldInPlace(std::string& text, std::size_t from) {
     for (std::size_t i = from; i < text.size(); ++i)
-        text[i] = kFold[static_cast<unsigned char>(text[i])];
+        text[i] = foldByte(text[i]);
 }
 
 std::string searchKey(std::string_view query) {

@@ -4,15 +4,25 @@
 #include "zelmara/search/TextFolding.h"
 #include "zelmara/viewer/HtmlScan.h"
 
+#include <cstring>
+#include <optional>
+
 namespace zelmara {
 namespace {
 
 // Collects the visible bytes with their sources, holding back a space until a visible byte follows,
-// so the text never starts or ends with one and runs of space become one.
+// so the text never starts or ends with one and runs of space become one. The text is never longer
+// than its source, so the writer sizes `out` for the whole source once and writes through a pointer.
 class VisibleTextWriter {
 public:
-    VisibleTextWriter(std::string& out, VisibleTextSource* source)
-        : out_(out), source_(source), start_(out.size()) {}
+    VisibleTextWriter(std::string& out, std::size_t sourceSize, VisibleTextSource* source)
+        : out_(out), source_(source), start_(out.size()) {
+        out_.resize(start_ + sourceSize);
+        next_ = out_.data() + start_;
+    }
+    ~VisibleTextWriter() { out_.resize(appended() + start_); }
+    VisibleTextWriter(const VisibleTextWriter&) = delete;
+    VisibleTextWriter& operator=(const VisibleTextWriter&) = delete;
 
     void space(std::size_t begin, std::size_t end) {
         if (!pendingSpace_) {
@@ -24,38 +34,47 @@ public:
     }
 
     void byte(char c, std::size_t begin, std::size_t end) {
-        if (pendingSpace_ && out_.size() > start_)
-            put(' ', space_);
-        pendingSpace_ = false;
+        flushSpace();
         put(c, {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)});
     }
 
-    void character(char32_t c, std::size_t begin, std::size_t end) {
-        if (c < 0x80) {
-            const char ascii = static_cast<char>(c);
-            if (foldByte(ascii) == ' ')
-                space(begin, end);
-            else
-                byte(ascii, begin, end);
-            return;
+    // Bytes that stand for themselves, from `begin` in the source.
+    void plain(std::string_view bytes, std::size_t begin) {
+        flushSpace();
+        std::memcpy(next_, bytes.data(), bytes.size());
+        next_ += bytes.size();
+        if (source_) {
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                source_->ranges.push_back(
+                    {static_cast<std::uint32_t>(begin + i), static_cast<std::uint32_t>(begin + i + 1)});
         }
-        if (const auto mapped = unicodeToCp1251(c)) {
-            if (foldByte(*mapped) == ' ')
-                space(begin, end);
-            else
-                byte(*mapped, begin, end);
-            return;
-        }
-        byte(kUnmappableCharacter, begin, end);
-        if (source_)
-            source_->wide.push_back({out_.size() - 1, c});
     }
 
-    std::size_t appended() const { return out_.size() - start_; }
+    void character(char32_t c, std::size_t begin, std::size_t end) {
+        const std::optional<char> mapped =
+            c < 0x80 ? std::optional<char>(static_cast<char>(c)) : unicodeToCp1251(c);
+        if (!mapped) {
+            byte(kUnmappableCharacter, begin, end);
+            if (source_)
+                source_->wide.push_back({appended() - 1, c});
+        } else if (foldByte(*mapped) == ' ') {
+            space(begin, end);
+        } else {
+            byte(*mapped, begin, end);
+        }
+    }
+
+    std::size_t appended() const { return static_cast<std::size_t>(next_ - (out_.data() + start_)); }
 
 private:
+    void flushSpace() {
+        if (pendingSpace_ && appended() > 0)
+            put(' ', space_);
+        pendingSpace_ = false;
+    }
+
     void put(char c, VisibleTextSource::Range range) {
-        out_ += c;
+        *next_++ = c;
         if (source_)
             source_->ranges.push_back(range);
     }
@@ -63,24 +82,32 @@ private:
     std::string& out_;
     VisibleTextSource* source_;
     std::size_t start_;
+    char* next_;
     bool pendingSpace_ = false;
     VisibleTextSource::Range space_;
 };
 
 void appendTextRun(std::string_view html, std::size_t begin, std::size_t end, VisibleTextWriter& writer) {
     for (std::size_t i = begin; i < end;) {
-        const char c = html[i];
-        if (c == '&') {
+        // Most bytes stand for themselves: take them a stretch at a time.
+        std::size_t plainEnd = i;
+        while (plainEnd < end && html[plainEnd] != '&' && foldByte(html[plainEnd]) != ' ')
+            ++plainEnd;
+        if (plainEnd > i) {
+            writer.plain(html.substr(i, plainEnd - i), i);
+            i = plainEnd;
+            continue;
+        }
+        if (html[i] == '&') {
             if (const auto reference = readCharacterReference(html, i)) {
                 writer.character(reference->character, i, i + reference->length);
                 i += reference->length;
                 continue;
             }
-        }
-        if (foldByte(c) == ' ')
+            writer.byte('&', i, i + 1);
+        } else {
             writer.space(i, i + 1);
-        else
-            writer.byte(c, i, i + 1);
+        }
         ++i;
     }
 }
@@ -124,20 +151,23 @@ std::string lowerLatinName(std::string_view name) {
 } // namespace
 
 std::size_t appendVisibleText(std::string_view html, std::string& out, VisibleTextSource* source) {
-    VisibleTextWriter writer(out, source);
-    for (std::size_t pos = 0; pos < html.size();) {
-        const HtmlToken token = nextHtmlToken(html, pos);
-        pos = token.end;
-        if (token.kind == HtmlToken::Kind::Text) {
-            appendTextRun(html, token.begin, token.end, writer);
-        } else if (token.kind == HtmlToken::Kind::Tag) {
-            if (isLineBreakingElement(token.name))
-                writer.space(token.begin, token.begin);
-            if (!token.closing && isHiddenContentElement(token.name))
-                pos = skipHiddenContent(html, pos, lowerLatinName(token.name));
+    const std::size_t before = out.size();
+    {
+        VisibleTextWriter writer(out, html.size(), source);
+        for (std::size_t pos = 0; pos < html.size();) {
+            const HtmlToken token = nextHtmlToken(html, pos);
+            pos = token.end;
+            if (token.kind == HtmlToken::Kind::Text) {
+                appendTextRun(html, token.begin, token.end, writer);
+            } else if (token.kind == HtmlToken::Kind::Tag) {
+                if (isLineBreakingElement(token.name))
+                    writer.space(token.begin, token.begin);
+                if (!token.closing && isHiddenContentElement(token.name))
+                    pos = skipHiddenContent(html, pos, lowerLatinName(token.name));
+            }
         }
-    }
-    return writer.appended();
+    } // the writer trims `out` to what it wrote
+    return out.size() - before;
 }
 
 std::string visibleTextToUtf8(std::string_view text, std::size_t offset, const VisibleTextSource& source) {

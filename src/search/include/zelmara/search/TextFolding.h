@@ -3,14 +3,21 @@
 // The comparison the book search makes: windows-1251 bytes folded so that capital and small letters,
 // Cyrillic and Latin alike, compare equal, "ё" equals "е", and every kind of space is one space.
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace zelmara {
 
+namespace detail {
+extern const std::array<char, 256> kFoldTable;
+}
+
 // The folded form of one byte: small letters for capitals, "е" for "Ё" and "ё", " " for tabs,
 // line breaks, other control characters and the no-break space.
-char foldByte(char c);
+inline char foldByte(char c) {
+    return detail::kFoldTable[static_cast<unsigned char>(c)];
+}
 
 // Folds the bytes of `text` from `from` to its end.
 void foldInPlace(std::string& text, std::size_t from = 0);
