@@ -58,31 +58,27 @@ void BM_BuildIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_FirstResults(benchmark::State& state) {
+// Times a fresh run of the state's query until it has `wanted` hits or has searched everything.
+void timeQuery(benchmark::State& state, std::size_t wanted) {
     LargeBook& book = largeBook();
     const std::string key = keyOf(state);
     std::size_t hits = 0;
     for (auto _ : state) {
         SearchRun run(book.index, key);
-        run.findMore(kFirstPage);
+        run.findMore(wanted);
         hits = run.hits().size();
     }
     state.SetLabel(kQueries[state.range(0)]);
     state.counters["hits"] = static_cast<double>(hits);
 }
+
+void BM_FirstResults(benchmark::State& state) {
+    timeQuery(state, kFirstPage);
+}
 BENCHMARK(BM_FirstResults)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 void BM_FullCount(benchmark::State& state) {
-    LargeBook& book = largeBook();
-    const std::string key = keyOf(state);
-    std::size_t hits = 0;
-    for (auto _ : state) {
-        SearchRun run(book.index, key);
-        run.findMore(SIZE_MAX);
-        hits = run.hits().size();
-    }
-    state.SetLabel(kQueries[state.range(0)]);
-    state.counters["hits"] = static_cast<double>(hits);
+    timeQuery(state, SIZE_MAX);
 }
 BENCHMARK(BM_FullCount)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,10 @@
 // export-html FILE OUTDIR [--force]: the book as a static web site of UTF-8 pages.
 
 #include "Book.h"
-#include "LargeHeap.h"
 
 #include "zelmara/viewer/SiteExporter.h"
 
 #include <iostream>
-#include <system_error>
 
 namespace zelmara::dat {
 
@@ -22,13 +20,8 @@ int runExportHtml(const Arguments& args) {
     if (paths.size() != 2)
         throw UsageError("export-html takes the data file, the output folder and, optionally, --force");
 
-    std::error_code ec;
-    if (const std::uintmax_t size = std::filesystem::file_size(paths[0], ec); !ec)
-        prepareHeapForBook(size);
-    // Left for the process's end to reclaim, as resave does.
-    static Book* const book = new Book;
-    loadBookFile(paths[0], *book);
-    const SiteExportReport report = exportSite(book->first, book->second, paths[1], force);
+    const Book& book = loadBookForOneRun(paths[0]);
+    const SiteExportReport report = exportSite(book.first, book.second, paths[1], force);
 
     for (const SiteBrokenLink& link : report.brokenLinks)
         std::cout << "broken link in " << link.page << ": \"" << link.address << "\" names no article\n";
