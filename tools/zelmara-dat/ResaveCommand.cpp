@@ -3,6 +3,7 @@
 #include "Book.h"
 
 #include "zelmara/data/DataFileWriter.h"
+
 namespace zelmara::dat {
 
 int runResave(const Arguments& args) {
