@@ -35,6 +35,7 @@ public:
     bool isArticleModified() const;
     void clearArticleModified();
     void focusEditor();
+    ArticleBrowser* browser() const { return browser_; }
 
 signals:
     // The browser is about to follow a link; a handler may cancel it.

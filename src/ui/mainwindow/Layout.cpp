@@ -66,6 +66,7 @@ MainWindow::MainWindow(UserPrompts& prompts, EditorClipboard& clipboard, QWidget
     buildLayout();
     buildMenus();
     connectEditing();
+    buildReadingAids();
     resize(kClientWidth, kClientHeight);
 }
 

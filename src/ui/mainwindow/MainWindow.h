@@ -5,6 +5,7 @@
 // test; each part owns its widgets and does its own job.
 
 #include "Book.h"
+#include "NavigationHistory.h"
 #include "zelmara/constitution/TestEngine.h"
 
 #include <QMainWindow>
@@ -14,14 +15,18 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ArticlePanel;
 class ArticleTreeView;
+class BookSearch;
 class EditorClipboard;
 class QAction;
 class QMenu;
+class PageZoom;
 class QTabWidget;
+class SearchBar;
 class TestPage;
 class UserPrompts;
 
@@ -59,6 +64,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The tabs, in their order.
@@ -90,6 +96,17 @@ private:
     void setTreesEditing(bool editing);
     void setTreesReadOnly(bool readOnly);
 
+    // The reading aids (Reading.cpp): search, history, zoom, printing.
+    void buildReadingAids();
+    void startHistory();
+    void onArticleShown(ArticleTreeView* tree, zelmara::ArticleNode* node);
+    void goToArticle(int treeIndex, const zelmara::ArticleNode& node, bool expand);
+    void goThroughHistory(std::optional<HistoryEntry> entry);
+    void showSearchResult(int row);
+    void showPageMenu(QPoint point);
+    void printArticle();
+    void saveArticlesAsPdf(bool withDescendants);
+
     UserPrompts& prompts_;
     EditorClipboard& clipboard_;
     Book book_;
@@ -110,4 +127,18 @@ private:
     QAction* addBranchAction_ = nullptr;
     QAction* addSubBranchAction_ = nullptr;
     QAction* deleteBranchAction_ = nullptr;
+
+    struct ReadingAids {
+        BookSearch* search = nullptr;
+        SearchBar* searchBar = nullptr;
+        std::unique_ptr<NavigationHistory> history;
+        PageZoom* zoom = nullptr;
+        QAction* back = nullptr;
+        QAction* forward = nullptr;
+        QAction* print = nullptr;
+        QAction* pdf = nullptr;
+        QAction* pdfWithBranch = nullptr;
+        bool replaying = false;  // going back or forward: the articles shown are not new history
+        std::string markKey;     // while a search result is shown: what to mark in its page
+    } reading_;
 };
