@@ -138,7 +138,7 @@ private:
         QAction* print = nullptr;
         QAction* pdf = nullptr;
         QAction* pdfWithBranch = nullptr;
-        bool replaying = false;  // going back or forward: the articles shown are not new history
-        std::string markKey;     // while a search result is shown: what to mark in its page
+        bool replaying = false; // going back or forward: the articles shown are not new history
+        std::string markKey;    // while a search result is shown: what to mark in its page
     } reading_;
 };

@@ -32,7 +32,8 @@ namespace {
 constexpr std::string_view kMarkOpen = "<span style=\"background-color:#FFFF00\">";
 constexpr std::string_view kMarkClose = "</span>";
 
-QAction* windowAction(QWidget* window, const char* name, const QString& text, const QList<QKeySequence>& keys) {
+QAction* windowAction(QWidget* window, const char* name, const QString& text,
+                      const QList<QKeySequence>& keys) {
     auto* action = new QAction(text, window);
     action->setObjectName(QLatin1String(name));
     action->setShortcuts(keys);
@@ -65,18 +66,22 @@ void MainWindow::buildReadingAids() {
                          {QKeySequence(Qt::SHIFT | Qt::Key_F3)}),
             &QAction::triggered, reading_.searchBar, &SearchBar::activatePrevious);
 
-    reading_.back = windowAction(this, "goBackAction", QStringLiteral("Назад"), {QKeySequence(Qt::ALT | Qt::Key_Left)});
-    reading_.forward =
-        windowAction(this, "goForwardAction", QStringLiteral("Вперёд"), {QKeySequence(Qt::ALT | Qt::Key_Right)});
+    reading_.back =
+        windowAction(this, "goBackAction", QStringLiteral("Назад"), {QKeySequence(Qt::ALT | Qt::Key_Left)});
+    reading_.forward = windowAction(this, "goForwardAction", QStringLiteral("Вперёд"),
+                                    {QKeySequence(Qt::ALT | Qt::Key_Right)});
     connect(reading_.back, &QAction::triggered, this, [this] { goThroughHistory(reading_.history->back()); });
-    connect(reading_.forward, &QAction::triggered, this, [this] { goThroughHistory(reading_.history->forward()); });
+    connect(reading_.forward, &QAction::triggered, this,
+            [this] { goThroughHistory(reading_.history->forward()); });
 
     connect(windowAction(this, "zoomInAction", QStringLiteral("Крупнее"),
                          {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
             &QAction::triggered, reading_.zoom, &PageZoom::zoomIn);
-    connect(windowAction(this, "zoomOutAction", QStringLiteral("Мельче"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}),
+    connect(windowAction(this, "zoomOutAction", QStringLiteral("Мельче"),
+                         {QKeySequence(Qt::CTRL | Qt::Key_Minus)}),
             &QAction::triggered, reading_.zoom, &PageZoom::zoomOut);
-    connect(windowAction(this, "zoomResetAction", QStringLiteral("Обычный размер"), {QKeySequence(Qt::CTRL | Qt::Key_0)}),
+    connect(windowAction(this, "zoomResetAction", QStringLiteral("Обычный размер"),
+                         {QKeySequence(Qt::CTRL | Qt::Key_0)}),
             &QAction::triggered, reading_.zoom, &PageZoom::reset);
 
     reading_.print = windowAction(this, "printAction", QStringLiteral("Печать…"), {QKeySequence::Print});
@@ -100,7 +105,8 @@ void MainWindow::buildReadingAids() {
                 [this, treeIndex](const QModelIndex& parent, int first, int last) {
                     ArticleTreeModel* changed = trees()[treeIndex]->articleModel();
                     for (int row = first; row <= last; ++row)
-                        reading_.history->forgetBranch(treeIndex, *ArticleTreeModel::nodeOf(changed->index(row, 0, parent)));
+                        reading_.history->forgetBranch(
+                            treeIndex, *ArticleTreeModel::nodeOf(changed->index(row, 0, parent)));
                     reading_.search->invalidate();
                 });
         connect(model, &QAbstractItemModel::rowsInserted, reading_.search, &BookSearch::invalidate);

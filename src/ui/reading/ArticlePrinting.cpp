@@ -8,7 +8,8 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
-QString articlesForPrinting(const zelmara::ArticleTree& tree, const zelmara::ArticleNode& node, bool withDescendants) {
+QString articlesForPrinting(const zelmara::ArticleTree& tree, const zelmara::ArticleNode& node,
+                            bool withDescendants) {
     std::string body;
     const zelmara::ArticleNode* end = nullptr;
     if (withDescendants) {

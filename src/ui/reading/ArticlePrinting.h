@@ -13,7 +13,8 @@ class QTextDocument;
 // The pages of `node` and, with `withDescendants`, of every node below it in tree order, one after
 // the other, each as the program shows it (heading first, child lists included) and each starting a
 // new sheet.
-QString articlesForPrinting(const zelmara::ArticleTree& tree, const zelmara::ArticleNode& node, bool withDescendants);
+QString articlesForPrinting(const zelmara::ArticleTree& tree, const zelmara::ArticleNode& node,
+                            bool withDescendants);
 
 // Lays `html` out on the sheets of `device` in the look of `page` (its font and style sheet).
 void printHtml(const QString& html, const QTextDocument& page, QPagedPaintDevice& device);

@@ -104,7 +104,8 @@ void BookSearch::startQuery() {
 
 // Runs on the worker: hands the hits to the user-interface thread, where a newer query may have
 // taken over meanwhile.
-void BookSearch::deliver(const std::shared_ptr<Job>& job, std::vector<zelmara::SearchHit> hits, bool complete) {
+void BookSearch::deliver(const std::shared_ptr<Job>& job, std::vector<zelmara::SearchHit> hits,
+                         bool complete) {
     QMetaObject::invokeMethod(
         this,
         [this, job, hits = std::move(hits), complete]() mutable {

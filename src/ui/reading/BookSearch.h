@@ -19,7 +19,8 @@
 class BookSearch : public QObject {
     Q_OBJECT
 public:
-    BookSearch(const zelmara::ArticleTree& first, const zelmara::ArticleTree& second, QObject* parent = nullptr);
+    BookSearch(const zelmara::ArticleTree& first, const zelmara::ArticleTree& second,
+               QObject* parent = nullptr);
     ~BookSearch() override;
 
     // Starts a query, dropping the one before. A blank query, or one with a character the book's code

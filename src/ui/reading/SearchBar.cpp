@@ -58,8 +58,10 @@ SearchBar::SearchBar(BookSearch& search, QWidget* panel) : QWidget(panel), searc
     connect(field_, &QLineEdit::textChanged, &search_, &BookSearch::search);
     connect(field_, &QLineEdit::returnPressed, this,
             [this] { activateResult(currentResult() < 0 ? 0 : currentResult()); });
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { activateResult(index.row()); });
-    connect(list_, &QListView::activated, this, [this](const QModelIndex& index) { activateResult(index.row()); });
+    connect(list_, &QListView::clicked, this,
+            [this](const QModelIndex& index) { activateResult(index.row()); });
+    connect(list_, &QListView::activated, this,
+            [this](const QModelIndex& index) { activateResult(index.row()); });
     connect(closeButton, &QToolButton::clicked, this, &SearchBar::close);
     connect(&search_, &BookSearch::resultsChanged, this, &SearchBar::onResultsChanged);
 
@@ -113,7 +115,8 @@ void SearchBar::onResultsChanged() {
     else if (!search_.isComplete())
         count_->setText(rows == 0 ? QStringLiteral("Поиск…") : QStringLiteral("Найдено: %1…").arg(rows));
     else
-        count_->setText(rows == 0 ? QStringLiteral("Ничего не найдено") : QStringLiteral("Найдено: %1").arg(rows));
+        count_->setText(rows == 0 ? QStringLiteral("Ничего не найдено")
+                                  : QStringLiteral("Найдено: %1").arg(rows));
     // A new query shows its results; the rest of a query's results leave the list as the reader set it.
     const bool newQuery = search_.key() != listedKey_;
     listedKey_ = search_.key();
@@ -132,7 +135,8 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
         placeOverPanel();
     if (event->type() == QEvent::KeyPress && (watched == field_ || watched == list_)) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == field_ && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && model_->rowCount() > 0) {
+        if (watched == field_ && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) &&
+            model_->rowCount() > 0) {
             // The arrows move through the results while the typing goes on in the field.
             const int current = currentResult();
             const int next = key->key() == Qt::Key_Down ? std::min(current + 1, model_->rowCount() - 1)

@@ -30,9 +30,11 @@ void SearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     QRect line = option.rect.adjusted(kMargin, kMargin, -kMargin, 0);
     line.setHeight(metrics.height());
 
-    painter->setPen(selected ? option.palette.color(textRole) : option.palette.color(QPalette::PlaceholderText));
-    painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                      metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, line.width()));
+    painter->setPen(selected ? option.palette.color(textRole)
+                             : option.palette.color(QPalette::PlaceholderText));
+    painter->drawText(
+        line, Qt::AlignLeft | Qt::AlignVCenter,
+        metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, line.width()));
 
     // The snippet: before the match, the match marked, after it, cut at the right edge.
     const QStringList parts = index.data(SearchResultsModel::SnippetRole).toStringList();
