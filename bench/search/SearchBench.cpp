@@ -37,8 +37,9 @@ LargeBook& largeBook() {
 }
 
 // Queries typed in UTF-8: a word in nearly every caption and text, a phrase of two, a rarer
-// pair, a single letter, a decoded reference, and words found nowhere (a scan of everything).
-const char* const kQueries[] = {"вата", "огонь земля", "сон ум дыхание", "т", "— сон", "ёжик", "zzz"};
+// pair, a single letter, a decoded reference, and words found nowhere (a scan of everything), one of
+// them of two letters.
+const char* const kQueries[] = {"вата", "огонь земля", "сон ум дыхание", "т", "— сон", "ёжик", "zzz", "ёж"};
 
 std::string keyOf(const benchmark::State& state) {
     return searchKey(utf8ToCp1251(kQueries[state.range(0)]).bytes);
@@ -75,11 +76,11 @@ void timeQuery(benchmark::State& state, std::size_t wanted) {
 void BM_FirstResults(benchmark::State& state) {
     timeQuery(state, kFirstPage);
 }
-BENCHMARK(BM_FirstResults)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstResults)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 void BM_FullCount(benchmark::State& state) {
     timeQuery(state, SIZE_MAX);
 }
-BENCHMARK(BM_FullCount)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullCount)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 } // namespace

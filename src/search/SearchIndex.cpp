@@ -15,23 +15,34 @@ std::size_t SearchIndex::memoryBytes() const {
 }
 
 SearchIndexBuilder::SearchIndexBuilder(const ArticleTree& first, const ArticleTree& second)
-    : trees_{&first, &second}, next_(first.firstRoot()) {
-    // The visible text is never longer than its source, so one pass over the sizes bounds the buffers
-    // and spares the copies of growing them; take() hands the slack back.
-    std::size_t captionBytes = 0;
-    std::size_t textBytes = 0;
-    for (const ArticleTree* tree : trees_) {
-        for (const ArticleNode* node = tree->firstRoot(); node; node = nextInPreOrder(*node)) {
-            captionBytes += node->caption().size() + 1;
-            textBytes += (node->info() ? node->info()->ArticleText.size() : 0) + 1;
+    : trees_{&first, &second}, counting_(first.firstRoot()), next_(first.firstRoot()) {}
+
+// The visible text is never longer than its source, so a first walk over the sizes bounds the
+// buffers and spares the copies of growing them; take() hands the slack back. The walk goes a slice
+// at a time like the indexing, as visiting every node of a large book takes tens of milliseconds.
+bool SearchIndexBuilder::countSizes(std::size_t& read, std::size_t budget) {
+    constexpr std::size_t kNodeCost = 16; // a node visited, in bytes of text indexed
+    while (read < budget) {
+        while (!counting_ && countingTree_ == 0) {
+            countingTree_ = 1;
+            counting_ = trees_[1]->firstRoot();
         }
+        if (!counting_) {
+            const auto articles = static_cast<std::size_t>(trees_[0]->count() + trees_[1]->count());
+            index_.captions_.reserve(captionBytes_);
+            index_.texts_.reserve(textBytes_);
+            index_.captionStarts_.reserve(articles + 1);
+            index_.textStarts_.reserve(articles + 1);
+            index_.articles_.reserve(articles);
+            counted_ = true;
+            return true;
+        }
+        captionBytes_ += counting_->caption().size() + 1;
+        textBytes_ += (counting_->info() ? counting_->info()->ArticleText.size() : 0) + 1;
+        counting_ = nextInPreOrder(*counting_);
+        read += kNodeCost;
     }
-    const auto articles = static_cast<std::size_t>(first.count() + second.count());
-    index_.captions_.reserve(captionBytes);
-    index_.texts_.reserve(textBytes);
-    index_.captionStarts_.reserve(articles + 1);
-    index_.textStarts_.reserve(articles + 1);
-    index_.articles_.reserve(articles);
+    return false;
 }
 
 void SearchIndexBuilder::add(const ArticleNode& node) {
@@ -52,7 +63,10 @@ void SearchIndexBuilder::add(const ArticleNode& node) {
 }
 
 bool SearchIndexBuilder::step(std::size_t sourceBytes) {
-    for (std::size_t read = 0;;) {
+    std::size_t read = 0;
+    if (!counted_ && !countSizes(read, sourceBytes))
+        return false;
+    for (;;) {
         if (!next_ && tree_ == 0) {
             tree_ = 1;
             absoluteIndex_ = 0;

@@ -1,6 +1,6 @@
 #include "zelmara/search/SearchRun.h"
 
-#include <cstring>
+#include "KeyFinder.h"
 
 namespace zelmara {
 namespace {
@@ -25,12 +25,11 @@ bool SearchRun::scan(std::size_t limit, std::size_t wanted) {
     // A match that starts before `limit` may end after it.
     const std::size_t searchEnd = std::min(all.size(), limit + key_.size() - 1);
     while (pos_ < limit && hits_.size() < wanted) {
-        const void* found = memmem(all.data() + pos_, searchEnd - pos_, key_.data(), key_.size());
-        if (!found) {
+        const std::size_t at = findKey(all, pos_, searchEnd, key_);
+        if (at == std::string_view::npos) {
             pos_ = limit;
             break;
         }
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - all.data());
         while (starts[article_ + 1] <= at)
             ++article_;
         if (captions) {

@@ -123,7 +123,7 @@ TEST(SearchIndexBuilderTest, buildingInSlicesGivesTheSameIndex) {
     while (!builder.step(1))
         ++steps;
     const SearchIndex sliced = builder.take();
-    EXPECT_EQ(steps, 4);
+    EXPECT_GT(steps, 4); // a step of one byte indexes one article at most
     EXPECT_EQ(sliced.allTexts(), whole.allTexts());
     EXPECT_EQ(sliced.allCaptions(), whole.allCaptions());
     ASSERT_EQ(sliced.articleCount(), 4u);

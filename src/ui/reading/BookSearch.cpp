@@ -9,7 +9,7 @@
 namespace {
 
 // Source bytes indexed per slice: some milliseconds, so the window keeps answering.
-constexpr std::size_t kSliceBytes = 1 << 20;
+constexpr std::size_t kSliceBytes = 256 << 10;
 
 } // namespace
 
@@ -33,6 +33,8 @@ BookSearch::~BookSearch() {
 void BookSearch::invalidate() {
     index_.reset();
     builder_.reset();
+    ++buildGeneration_;
+    finishing_ = false;
     buildTimer_.stop();
     if (!key_.empty()) {
         // Results that name nodes of the old trees must not be acted on.
@@ -58,7 +60,8 @@ void BookSearch::search(const QString& query) {
             startQuery();
         } else {
             queryWaiting_ = true;
-            buildTimer_.start();
+            if (!builder_ && !finishing_)
+                buildTimer_.start();
         }
     }
     emit resultsChanged();
@@ -70,11 +73,26 @@ void BookSearch::buildSlice() {
     if (!builder_->step(kSliceBytes))
         return;
     buildTimer_.stop();
-    index_ = std::make_shared<const zelmara::SearchIndex>(builder_->take());
-    builder_.reset();
-    if (queryWaiting_ && !key_.empty())
-        startQuery();
-    queryWaiting_ = false;
+    // Handing back the buffers' slack copies tens of megabytes: the worker does it, since the trees
+    // are no longer read.
+    std::shared_ptr<zelmara::SearchIndexBuilder> finished(builder_.release());
+    const int generation = ++buildGeneration_;
+    finishing_ = true;
+    pool_.start([this, finished, generation] {
+        auto index = std::make_shared<const zelmara::SearchIndex>(finished->take());
+        QMetaObject::invokeMethod(
+            this,
+            [this, index = std::move(index), generation] {
+                if (generation != buildGeneration_)
+                    return; // the trees changed meanwhile
+                finishing_ = false;
+                index_ = index;
+                if (queryWaiting_ && !key_.empty())
+                    startQuery();
+                queryWaiting_ = false;
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void BookSearch::cancelQuery() {

@@ -54,6 +54,8 @@ private:
     std::shared_ptr<const zelmara::SearchIndex> index_;
     std::unique_ptr<zelmara::SearchIndexBuilder> builder_;
     QTimer buildTimer_;
+    int buildGeneration_ = 0;   // counts builds begun and invalidations, so a late index is recognised
+    bool finishing_ = false;    // a worker is handing back the slack of a finished build
     bool queryWaiting_ = false; // for the index
 
     std::string key_;

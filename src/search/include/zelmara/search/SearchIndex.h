@@ -66,9 +66,17 @@ public:
     SearchIndex take();
 
 private:
+    bool countSizes(std::size_t& read, std::size_t budget);
     void add(const ArticleNode& node);
 
     const ArticleTree* trees_[2];
+    // The first walk, over the sizes.
+    int countingTree_ = 0;
+    const ArticleNode* counting_ = nullptr;
+    std::size_t captionBytes_ = 0;
+    std::size_t textBytes_ = 0;
+    bool counted_ = false;
+    // The second, indexing.
     int tree_ = 0;
     const ArticleNode* next_ = nullptr;
     int absoluteIndex_ = 0;
