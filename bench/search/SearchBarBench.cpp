@@ -88,7 +88,8 @@ int main(int argc, char* argv[]) {
         folder = QFile::encodeName(generated.path()).toStdString();
         zelmara::bench::writeLargeBook(zelmara::dataFileForWriting(folder));
     }
-    std::printf("book: %ju bytes\n", static_cast<std::uintmax_t>(std::filesystem::file_size(zelmara::findDataFile(folder))));
+    std::printf("book: %ju bytes\n",
+                static_cast<std::uintmax_t>(std::filesystem::file_size(zelmara::findDataFile(folder))));
 
     QuietPrompts prompts;
     NoClipboard clipboard;
@@ -108,8 +109,8 @@ int main(int argc, char* argv[]) {
                 stalls.longestMs());
 
     std::printf("%-16s %12s %12s %10s %12s\n", "typed", "first (ms)", "count (ms)", "results", "stall (ms)");
-    const QString queries[] = {QStringLiteral("вата"), QStringLiteral("огонь земля"), QStringLiteral("сон ум дыхание"),
-                               QStringLiteral("ёжик")};
+    const QString queries[] = {QStringLiteral("вата"), QStringLiteral("огонь земля"),
+                               QStringLiteral("сон ум дыхание"), QStringLiteral("ёжик")};
     for (const QString& query : queries) {
         for (qsizetype length = 1; length <= query.size(); ++length) {
             const QString typed = query.left(length);

@@ -13,7 +13,8 @@ std::size_t findPlainly(std::string_view text, std::size_t begin, std::size_t en
     if (end < begin + key.size())
         return std::string_view::npos;
     const void* found = memmem(text.data() + begin, end - begin, key.data(), key.size());
-    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+                 : std::string_view::npos;
 }
 
 } // namespace
