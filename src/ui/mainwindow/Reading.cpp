@@ -169,17 +169,22 @@ void MainWindow::showPageMenu(QPoint point) {
     std::unique_ptr<QMenu> menu(browser->createStandardContextMenu(point));
     menu->setObjectName(QStringLiteral("pageMenu"));
     menu->addSeparator();
-    reading_.back->setEnabled(reading_.history->canGoBack());
-    reading_.forward->setEnabled(reading_.history->canGoForward());
     menu->addAction(reading_.back);
     menu->addAction(reading_.forward);
     menu->addSeparator();
-    reading_.pdf->setEnabled(currentNode_);
-    reading_.pdfWithBranch->setEnabled(currentNode_);
     menu->addAction(reading_.print);
     menu->addAction(reading_.pdf);
     menu->addAction(reading_.pdfWithBranch);
+    // Greyed out in the menu only: the keys and the mouse's buttons check for themselves.
+    const std::pair<QAction*, bool> available[] = {{reading_.back, reading_.history->canGoBack()},
+                                                   {reading_.forward, reading_.history->canGoForward()},
+                                                   {reading_.pdf, currentNode_ != nullptr},
+                                                   {reading_.pdfWithBranch, currentNode_ != nullptr}};
+    for (const auto& [action, enabled] : available)
+        action->setEnabled(enabled);
     menu->exec(browser->viewport()->mapToGlobal(point));
+    for (const auto& [action, enabled] : available)
+        action->setEnabled(true);
 }
 
 void MainWindow::printArticle() {

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QSettings>
+#include <QTimer>
 
 using zelmara::ArticleNode;
 
@@ -174,6 +175,36 @@ private slots:
         QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Вторая"));
         back->trigger();
         QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Дочь"));
+    }
+
+    void pageMenu_offersHistoryAndPrinting_andLeavesTheKeysWorking() {
+        f_->open();
+        QStringList offered;
+        QStringList enabled;
+        QTimer::singleShot(0, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                offered.append(action->text());
+                if (action->isEnabled())
+                    enabled.append(action->text());
+            }
+            menu->close();
+        });
+        f_->browser()->customContextMenuRequested(QPoint(5, 5));
+        for (const QString& text :
+             {QStringLiteral("Назад"), QStringLiteral("Вперёд"), QStringLiteral("Печать…"),
+              QStringLiteral("Сохранить в PDF…"), QStringLiteral("Сохранить в PDF со всеми подразделами…")})
+            QVERIFY2(offered.contains(text), qPrintable(text));
+        QVERIFY(!enabled.contains(QStringLiteral("Назад")));
+        QVERIFY(enabled.contains(QStringLiteral("Сохранить в PDF…")));
+
+        // Greyed out while the menu was open, back still works once there is somewhere to go.
+        f_->select(0, 1);
+        f_->action("goBackAction")->trigger();
+        QCOMPARE(w().currentNode(), &f_->node(0, 0));
     }
 
     void zoom_isRememberedBetweenRuns_andLeavesTheTreesAlone() {
