@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake git qt6-base-dev qt6-translations-l10n libgtest-dev googletest
-          libbenchmark-dev fonts-dejavu-core)
+          libbenchmark-dev fonts-dejavu-core
+          dpkg-dev lintian desktop-file-utils appstream)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -78,7 +78,17 @@ void BM_WriteLargeBookToMemorySink(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteLargeBookToMemorySink)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// The whole save: temporary file, writes, fsync, rename, folder sync.
+// The walk over the trees that a save makes first, to compare the book's size with the free space.
+void BM_BookSizeOfLargeBook(benchmark::State& state) {
+    const LargeBook& book = largeBook();
+    std::uintmax_t size = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(size = bookSize(book.first, book.second));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_BookSizeOfLargeBook)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The whole save: size check, temporary file, writes, fsync, rename, folder sync, stale temporaries.
 void BM_SaveLargeBookFile(benchmark::State& state) {
     const LargeBook& book = largeBook();
     const auto path =

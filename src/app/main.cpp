@@ -1,25 +1,79 @@
-// Start-up: the splash window, half a second, then the main window on the data file beside the program.
+// Start-up: the command line, the splash window, half a second, then the main window on the book named
+// on the command line or, without one, on the book in its usual place.
+#include "Cp1251Codec.h"
+#include "FailureReason.h"
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
 #include "QtEditorClipboard.h"
 #include "SplashWindow.h"
 #include "UserPrompts.h"
+#include "zelmara/data/BookHome.h"
+#include "zelmara/data/CommandLine.h"
+#include "zelmara/data/Error.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QThread>
 #include <QTranslator>
 
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+const QString kAppId = QStringLiteral("org.zelmara.Zelmara");
+
+QString shown(const std::filesystem::path& path) {
+    return QFile::decodeName(path.c_str());
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    std::error_code noCurrentFolder; // then a relative FILE stays relative, which is all there is to go by
+    const zelmara::CommandLine line =
+        zelmara::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                  std::filesystem::current_path(noCurrentFolder), ZELMARA_VERSION);
+    if (!line.start) {
+        std::cout << line.out;
+        std::cerr << line.err;
+        return line.exitCode;
+    }
+
+    // Every argument is the program's own, so Qt is given none to interpret.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QGuiApplication::setDesktopFileName(kAppId);
+    QApplication::setWindowIcon(QIcon::fromTheme(kAppId));
 
     // Qt's own texts in Russian, so the message boxes read "Да" and "Нет".
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
+
+    QtUserPrompts prompts(nullptr);
+    zelmara::BookHome home;
+    if (line.bookFile.empty()) {
+        const std::filesystem::path programFolder(
+            QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+        try {
+            home = zelmara::prepareBookHome(
+                programFolder, zelmara::canWriteFolder(programFolder),
+                zelmara::userBookFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+        } catch (const zelmara::Error& e) {
+            prompts.showError(fromCp1251(e.what()));
+            return 1;
+        } catch (const std::exception& e) {
+            prompts.showError(QStringLiteral("Программа не может начать работу: %1.").arg(failureReason(e)));
+            return 1;
+        }
+    }
+    const zelmara::BookFile book = line.bookFile.empty() ? zelmara::BookFile::inFolder(home.folder)
+                                                         : zelmara::BookFile::named(line.bookFile);
 
     auto splash = std::make_unique<SplashWindow>();
     splash->show();
@@ -28,10 +82,16 @@ int main(int argc, char* argv[]) {
     QApplication::processEvents();
     QThread::msleep(500);
 
-    QtUserPrompts prompts(nullptr);
     QtEditorClipboard clipboard;
-    const std::filesystem::path folder(
-        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    const std::unique_ptr<MainWindow> window = openMainWindow(folder, prompts, clipboard, std::move(splash));
+    std::unique_ptr<MainWindow> window;
+    try {
+        window = openMainWindow(book, prompts, clipboard, std::move(splash));
+    } catch (const std::exception& e) {
+        // Reading the book reports its own failures; this is for a window that could not be built.
+        prompts.showError(QStringLiteral("Программа не может начать работу: %1.").arg(failureReason(e)));
+        return 1;
+    }
+    if (!home.copiedFrom.empty())
+        prompts.notify(QStringLiteral("Книга скопирована в %1").arg(shown(book.forReading())));
     return QApplication::exec();
 }

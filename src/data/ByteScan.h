@@ -2,6 +2,7 @@
 
 // Byte searches eight bytes at a time, for the large texts of a book.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -61,6 +62,33 @@ inline std::size_t findAngleBracket(std::string_view s, std::size_t from) {
     while (i < s.size() && s[i] != '<' && s[i] != '>')
         ++i;
     return i;
+}
+
+// Number of '<' and '>' bytes in `s`.
+inline std::size_t countAngleBrackets(std::string_view s) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Each comparison adds 1 to a byte lane (a match is -1, subtracted); the lanes are summed before
+    // any of them can pass 255.
+    const __m128i open = _mm_set1_epi8('<');
+    const __m128i close = _mm_set1_epi8('>');
+    while (i + 16 <= s.size()) {
+        __m128i lanes = _mm_setzero_si128();
+        const std::size_t end = std::min(s.size() - 15, i + 255 * 16);
+        for (; i < end; i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, open));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, close));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; i < s.size(); ++i)
+        count += s[i] == '<' || s[i] == '>';
+    return count;
 }
 
 } // namespace zelmara::detail

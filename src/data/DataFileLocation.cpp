@@ -21,6 +21,17 @@ std::string asciiLower(std::string s) {
     return s;
 }
 
+// In a folder that may be entered but not listed, only the two spellings of the program's own can
+// be tried.
+std::filesystem::path findByUsualNames(const std::filesystem::path& folder) {
+    for (const char* name : {kReadName, kWriteName}) {
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(folder / name, error)))
+            return folder / name;
+    }
+    return {};
+}
+
 } // namespace
 
 std::filesystem::path findDataFile(const std::filesystem::path& folder) {
@@ -33,7 +44,7 @@ std::filesystem::path findDataFile(const std::filesystem::path& folder) {
             matches.push_back(std::move(name));
     }
     if (matches.empty())
-        return {};
+        return error ? findByUsualNames(folder) : std::filesystem::path{};
     // Several spellings can coexist where case matters; the reader's own spelling wins, then the
     // writer's, then the first by byte order so the choice never depends on the listing order.
     for (const char* preferred : {kReadName, kWriteName})
@@ -56,7 +67,7 @@ bool loadBookFromFolder(const std::filesystem::path& folder, ArticleTree& first,
     const std::filesystem::path path = findDataFile(folder);
     if (path.empty())
         return false;
-    loadBook(readFileBytes(path), first, second);
+    readBookFile(path, first, second);
     return true;
 }
 

@@ -3,19 +3,11 @@
 #include "ByteScan.h"
 
 #include "zelmara/data/Cp1251.h"
-#include "zelmara/data/Error.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zelmara {
 
@@ -252,22 +244,6 @@ private:
     std::int64_t lastLevel_ = -1;
 };
 
-// Asks the kernel to back a large buffer with huge pages before it is first touched: filling 100 MB
-// page by page costs tens of thousands of page faults, which dominate reading a large book.
-void adviseHugePages(char* data, std::size_t size) {
-    constexpr std::uintptr_t kPage = 4096;
-    if (size < (std::size_t{4} << 20))
-        return;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE); // only a hint
-}
-
-[[noreturn]] void throwCannotOpen(const std::filesystem::path& path, int error) {
-    throw Error("Cannot open file \"" + path.string() + "\". " + std::strerror(error));
-}
-
 } // namespace
 
 std::string normalizeLineBreaks(std::string bytes) {
@@ -315,49 +291,6 @@ void loadBook(std::string bytes, ArticleTree& first, ArticleTree& second, BookRe
     const std::string text = normalizeLineBreaks(std::move(bytes));
     loadSection(text, kFirstSection, first, report ? &report->first : nullptr);
     loadSection(text, kSecondSection, second, report ? &report->second : nullptr);
-}
-
-std::string readFileBytes(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throwCannotOpen(path, errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throwCannotOpen(path, errno);
-    if (S_ISDIR(st.st_mode))
-        throwCannotOpen(path, EISDIR);
-
-    // Sized to the file up front so the book is held once; a file that grows meanwhile is read on.
-    const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-    std::string bytes;
-    bytes.reserve(size);
-    adviseHugePages(bytes.data(), size);
-    bytes.resize(size);
-    std::size_t used = 0;
-    std::array<char, 65536> spill;
-    for (;;) {
-        const bool full = used == bytes.size();
-        char* into = full ? spill.data() : bytes.data() + used;
-        const std::size_t room = full ? spill.size() : bytes.size() - used;
-        const ssize_t n = ::read(fd, into, room);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwCannotOpen(path, errno);
-        }
-        if (n == 0)
-            break;
-        if (full)
-            bytes.append(spill.data(), static_cast<std::size_t>(n));
-        used += static_cast<std::size_t>(n);
-    }
-    bytes.resize(used);
-    return bytes;
 }
 
 } // namespace zelmara

@@ -6,15 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string_view>
-#include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zelmara {
@@ -114,9 +109,24 @@ private:
     std::size_t used_ = 0;
 };
 
+// Counts the bytes that a LineWriter would pass on, without producing them.
+class SizeCounter {
+public:
+    void put(std::string_view s) { size += s.size(); }
+    void line(std::string_view s) { size += s.size() + 2; }
+    void spaces(std::size_t count) { size += count; }
+    void escaped(std::string_view text) { size += text.size() + 3 * detail::countAngleBrackets(text); }
+    void flush() {}
+
+    std::uintmax_t size = 0;
+};
+
+// The layout below is written once for both outputs, so that the size computed before a save is
+// the size of what the save writes.
+
 // The text trimmed and escaped, as one entry of lines; nothing for an empty text. Escaping both
 // brackets in one pass equals replacing all "<" and then all ">", since "&lt;" holds no ">".
-void writeText(const ArticleNode& node, LineWriter& out) {
+template <class Out> void writeText(const ArticleNode& node, Out& out) {
     const std::string_view text = node.info() ? trimView(node.info()->ArticleText) : std::string_view{};
     if (text.empty())
         return;
@@ -129,7 +139,7 @@ std::size_t indentOf(std::size_t level) {
 }
 
 // A run of roots with everything below them, in pre-order without recursion.
-void writeItems(const ArticleNode* node, LineWriter& out) {
+template <class Out> void writeItems(const ArticleNode* node, Out& out) {
     std::size_t level = 0;
     while (node) {
         const std::size_t indent = indentOf(level);
@@ -167,76 +177,25 @@ void writeItems(const ArticleNode* node, LineWriter& out) {
     }
 }
 
+template <class Out> void writeLayout(const ArticleTree& first, const ArticleTree& second, Out& out) {
+    out.line(R"(<?xml version="1.0" encoding="windows-1251"?>)");
+    out.line("<MorlenkaDorv>");
+    out.line("<Morlenka>");
+    writeItems(first.firstRoot(), out);
+    out.line("</Morlenka>");
+    out.line("");
+    out.line("<Dorv>");
+    writeItems(second.firstRoot(), out);
+    out.line("</Dorv>");
+    out.line("</MorlenkaDorv>");
+    out.flush();
+}
+
 class StringSink : public ByteSink {
 public:
     void write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;
 };
-
-[[noreturn]] void throwCannotCreate(const std::filesystem::path& path, int error) {
-    throw Error("Cannot create file \"" + path.string() + "\". " + std::strerror(error));
-}
-
-// The process umask without changing it: read from /proc where the kernel offers it; otherwise set
-// and restore it (harmless here, the program has no threads that create files).
-mode_t currentUmask() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0)
-            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-    }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
-}
-
-// The temporary file while it is being written: removed unless it was renamed into place.
-class TempFile {
-public:
-    // `path` names the target in error messages, as the caller gave it.
-    TempFile(const std::filesystem::path& target, const std::filesystem::path& path) {
-        std::string pattern =
-            (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-        name_.assign(pattern.begin(), pattern.end());
-        name_.push_back('\0');
-        fd_ = ::mkstemp(name_.data());
-        if (fd_ < 0)
-            throwCannotCreate(path, errno);
-    }
-    ~TempFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!committed_)
-            ::unlink(name_.data());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    int fd() const { return fd_; }
-    const char* name() const { return name_.data(); }
-    void close() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0)
-            throw Error("Stream write error");
-    }
-    void committed() { committed_ = true; }
-
-private:
-    std::vector<char> name_;
-    int fd_ = -1;
-    bool committed_ = false;
-};
-
-void syncFolder(const std::filesystem::path& folder) {
-    // The rename is done by now; a folder that cannot be synced does not undo the save.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 } // namespace
 
@@ -254,50 +213,19 @@ void FdSink::write(const char* data, std::size_t size) {
 
 void writeBook(const ArticleTree& first, const ArticleTree& second, ByteSink& sink) {
     LineWriter out(sink);
-    out.line(R"(<?xml version="1.0" encoding="windows-1251"?>)");
-    out.line("<MorlenkaDorv>");
-    out.line("<Morlenka>");
-    writeItems(first.firstRoot(), out);
-    out.line("</Morlenka>");
-    out.line("");
-    out.line("<Dorv>");
-    writeItems(second.firstRoot(), out);
-    out.line("</Dorv>");
-    out.line("</MorlenkaDorv>");
-    out.flush();
+    writeLayout(first, second, out);
+}
+
+std::uintmax_t bookSize(const ArticleTree& first, const ArticleTree& second) {
+    SizeCounter counter;
+    writeLayout(first, second, counter);
+    return counter.size;
 }
 
 std::string bookBytes(const ArticleTree& first, const ArticleTree& second) {
     StringSink sink;
     writeBook(first, second, sink);
     return std::move(sink.bytes);
-}
-
-void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const std::filesystem::path target = folder / path.filename();
-    TempFile temp(target, path);
-
-    FdSink sink(temp.fd());
-    writeBook(first, second, sink);
-
-    // mkstemp makes the file 0600; the book keeps the bits of the file it replaces.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        ::fchmod(temp.fd(), old.st_mode & 07777);
-        // Keeps the owner when run with the rights to; an ordinary user simply stays the owner.
-        [[maybe_unused]] const int ignored = ::fchown(temp.fd(), old.st_uid, old.st_gid);
-    } else {
-        ::fchmod(temp.fd(), 0666 & ~currentUmask());
-    }
-    if (::fsync(temp.fd()) != 0)
-        throw Error("Stream write error");
-    temp.close();
-
-    if (::rename(temp.name(), target.c_str()) != 0)
-        throwCannotCreate(path, errno);
-    temp.committed();
-    syncFolder(folder);
 }
 
 } // namespace zelmara

@@ -1,14 +1,16 @@
 #include "zelmara/viewer/ArticleLink.h"
 
+#include "HtmlChars.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 
 namespace zelmara {
 namespace {
 
-char lowerLatin(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using html::digitValue;
+using html::lowerLatin;
 
 // Drops `prefix` (lower-case Latin) from the front of `text` when it is there in any letter case.
 bool dropPrefix(std::string_view& text, std::string_view prefix) {
@@ -22,28 +24,23 @@ bool dropPrefix(std::string_view& text, std::string_view prefix) {
     return true;
 }
 
-int digitValue(char c, int base) {
-    int value = -1;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
-    return value < base ? value : -1;
-}
-
 } // namespace
 
-std::optional<std::int32_t> articleLinkIndex(std::string_view address) {
+std::optional<LinkNumberPlace> articleLinkNumber(std::string_view address) {
     // The browser may hand over the address with a code-1 separator and extra data behind it.
-    if (const std::size_t cut = address.find('\x01'); cut != std::string_view::npos)
-        address = address.substr(0, cut);
-    dropPrefix(address, "about:");
-    dropPrefix(address, "blank");
-    if (!dropPrefix(address, "tree"))
+    const std::size_t end = std::min(address.find('\x01'), address.size());
+    std::string_view rest = address.substr(0, end);
+    dropPrefix(rest, "about:");
+    dropPrefix(rest, "blank");
+    if (!dropPrefix(rest, "tree"))
         return std::nullopt;
-    return readLinkNumber(address);
+    return LinkNumberPlace{end - rest.size(), end, readLinkNumber(rest)};
+}
+
+std::optional<std::int32_t> articleLinkIndex(std::string_view address) {
+    if (const auto number = articleLinkNumber(address))
+        return number->value;
+    return std::nullopt;
 }
 
 std::int32_t readLinkNumber(std::string_view text) {

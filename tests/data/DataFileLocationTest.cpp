@@ -2,6 +2,7 @@
 #include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/Error.h"
 
+#include "OrdinaryUser.h"
 #include "TempFolder.h"
 #include "TreeDump.h"
 
@@ -69,4 +70,57 @@ TEST_F(DataFileLocationTest, unreadableDataFile_throwsCannotOpenFile) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path.string() + "\". Is a directory");
     }
     EXPECT_EQ(first.count() + second.count(), 0);
+}
+
+// Entered but not listed (mode 0711), the folder is searched by the program's two spellings.
+TEST_F(DataFileLocationTest, folderThatCannotBeListed_usualNamesTriedDirectly) {
+    struct Case {
+        std::vector<std::string> files;
+        std::string found; // empty: no data file
+    };
+    const Case cases[] = {
+        {{"Morlenka.dat"}, "Morlenka.dat"},
+        {{"morlenka.dat"}, "morlenka.dat"},
+        {{"morlenka.dat", "Morlenka.dat"}, "Morlenka.dat"},
+        {{"MORLENKA.DAT"}, ""},
+    };
+    ArticleTree first, second;
+    first.addRoot("New", std::make_unique<TInfo>());
+    const std::string saved = bookBytes(first, second);
+    std::filesystem::permissions(folder, std::filesystem::perms(0711));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.files));
+        const auto sub = folder / "closed";
+        std::filesystem::remove_all(sub);
+        std::filesystem::create_directory(sub);
+        for (const std::string& name : c.files) {
+            writeFile(sub / name, "<Morlenka><Item><Caption>" + name + "</Caption></Item></Morlenka>");
+            ::chmod((sub / name).c_str(), 0666);
+        }
+        ::chmod(sub.c_str(), 0733); // may be entered and written, not listed
+
+        const std::optional<std::string> outcome = zelmara::test::asOrdinaryUser([&] {
+            ArticleTree read, unused;
+            const bool loaded = loadBookFromFolder(sub, read, unused);
+            saveBookFile(dataFileForWriting(sub), first, second);
+            return std::string(loaded ? "loaded " : "none ") + zelmara::test::dump(read);
+        });
+        ::chmod(sub.c_str(), 0700);
+        if (!outcome)
+            GTEST_SKIP() << "running as root, and there is no user \"nobody\" to try this as";
+
+        EXPECT_EQ(*outcome, c.found.empty() ? "none " : "loaded " + c.found);
+        // The save went to the file that was read, or to a new "morlenka.dat".
+        const std::string written = c.found.empty() ? "morlenka.dat" : c.found;
+        EXPECT_EQ(readFile(sub / written), saved);
+        std::vector<std::string> expectedNames = c.files;
+        if (c.found.empty())
+            expectedNames.push_back("morlenka.dat");
+        std::sort(expectedNames.begin(), expectedNames.end());
+        std::vector<std::string> actualNames;
+        for (const auto& entry : std::filesystem::directory_iterator(sub))
+            actualNames.push_back(entry.path().filename().string());
+        std::sort(actualNames.begin(), actualNames.end());
+        EXPECT_EQ(actualNames, expectedNames);
+    }
 }

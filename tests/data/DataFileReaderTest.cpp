@@ -1,14 +1,21 @@
 #include "zelmara/data/DataFileReader.h"
 #include "zelmara/data/Error.h"
 
+#include "TempFolder.h"
 #include "TreeDump.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace zelmara;
 using namespace std::string_literals;
@@ -265,4 +272,72 @@ TEST(DataFileReaderTest, readFileBytes_readsTheWholeFileOrSaysWhyNot) {
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + testing::TempDir() + "\". Is a directory");
     }
+}
+
+using DataFileReadTest = zelmara::test::TempFolder;
+
+// Each would block in open() or read on for ever if it were opened like a file.
+TEST_F(DataFileReadTest, anythingButARegularFile_refusedAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<std::filesystem::path(const std::filesystem::path& folder)> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a FIFO",
+         [](const auto& folder) {
+             ::mkfifo((folder / "pipe").c_str(), 0666);
+             return folder / "pipe";
+         },
+         "Is a named pipe, not a regular file"},
+        {"a link to a FIFO",
+         [](const auto& folder) {
+             ::mkfifo((folder / "pipe").c_str(), 0666);
+             std::filesystem::create_symlink("pipe", folder / "Morlenka.dat");
+             return folder / "Morlenka.dat";
+         },
+         "Is a named pipe, not a regular file"},
+        {"an endless device", [](const auto&) { return std::filesystem::path("/dev/zero"); },
+         "Is a device, not a regular file"},
+        {"a socket",
+         [](const auto& folder) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const std::string path = (folder / "socket").string();
+             path.copy(address.sun_path, sizeof address.sun_path - 1);
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+             return folder / "socket";
+         },
+         "Is a socket, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        const std::filesystem::path path = c.make(folder);
+        try {
+            readFileBytes(path);
+            ADD_FAILURE() << "read";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path.string() + "\". " + c.reason);
+        }
+    }
+}
+
+// A sparse file as large as the memory: allocating for it would abort the program.
+TEST_F(DataFileReadTest, fileLargerThanTheMemoryCanHold_refusedAsTooLarge) {
+    const auto path = folder / "Morlenka.dat";
+    const auto memory = static_cast<off_t>(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
+    writeFile(path, "<Morlenka>");
+    ASSERT_EQ(::truncate(path.c_str(), memory), 0);
+    ArticleTree first, second;
+    try {
+        readBookFile(path, first, second);
+        ADD_FAILURE() << "read";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path.string() + "\". File too large");
+    }
+    EXPECT_EQ(first.count() + second.count(), 0);
 }

@@ -87,6 +87,7 @@ TEST(DataFileRoundTripTest, randomTreesReadBackEqualAndRewriteToTheSameBytes) {
         fillRandomly(second, rng, static_cast<int>(rng() % 60));
 
         const std::string bytes = bookBytes(first, second);
+        EXPECT_EQ(bookSize(first, second), bytes.size());
         ArticleTree first2, second2;
         BookReport report;
         loadBook(bytes, first2, second2, &report);

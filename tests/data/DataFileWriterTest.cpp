@@ -1,51 +1,21 @@
 #include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/Error.h"
 
-#include "TempFolder.h"
+#include "BookHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <functional>
 #include <string>
 
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zelmara;
 
-namespace {
-
-std::unique_ptr<TInfo> info(std::string text = {}) {
-    return std::make_unique<TInfo>(TInfo{std::move(text)});
-}
-
-const std::string kEmptyBook = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-                               "<MorlenkaDorv>\r\n"
-                               "<Morlenka>\r\n"
-                               "</Morlenka>\r\n"
-                               "\r\n"
-                               "<Dorv>\r\n"
-                               "</Dorv>\r\n"
-                               "</MorlenkaDorv>\r\n";
-
-mode_t modeOf(const std::filesystem::path& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0);
-    return st.st_mode & 07777;
-}
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
-} // namespace
+using zelmara::test::errorOf;
+using zelmara::test::info;
+using zelmara::test::kEmptyBook;
 
 TEST(DataFileWriterTest, emptyTrees_giveSectionTagsOnly) {
     ArticleTree first, second;
@@ -131,65 +101,43 @@ TEST(DataFileWriterTest, fdSinkOnAFullDisk_throwsStreamWriteError) {
     ::close(fd);
 }
 
-using DataFileSaveTest = zelmara::test::TempFolder;
-
-TEST_F(DataFileSaveTest, replacesTheFileKeepingItsPermissions) {
-    const auto path = folder / "morlenka.dat";
-    writeFile(path, "old");
-    ::chmod(path.c_str(), 0604);
-    ArticleTree first, second;
-    first.addRoot("A", info("a"));
-    saveBookFile(path, first, second);
-    EXPECT_EQ(readFile(path), bookBytes(first, second));
-    EXPECT_EQ(modeOf(path), 0604u);
-    EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat"}));
-}
-
-TEST_F(DataFileSaveTest, newFile_getsDefaultPermissionsUnderTheUmask) {
-    const mode_t old = ::umask(027);
-    ArticleTree first, second;
-    saveBookFile(folder / "morlenka.dat", first, second);
-    ::umask(old);
-    EXPECT_EQ(readFile(folder / "morlenka.dat"), kEmptyBook);
-    EXPECT_EQ(modeOf(folder / "morlenka.dat"), 0640u);
-}
-
-TEST_F(DataFileSaveTest, folderMissing_cannotCreateFile) {
-    const auto path = folder / "missing" / "morlenka.dat";
-    ArticleTree first, second;
-    EXPECT_EQ(errorOf([&] { saveBookFile(path, first, second); }),
-              "Cannot create file \"" + path.string() + "\". No such file or directory");
-    EXPECT_TRUE(names().empty());
-}
-
-TEST_F(DataFileSaveTest, targetIsAFolder_cannotCreateFileAndLeavesNothingBehind) {
-    const auto path = folder / "morlenka.dat";
-    std::filesystem::create_directory(path);
-    ArticleTree first, second;
-    EXPECT_EQ(errorOf([&] { saveBookFile(path, first, second); }),
-              "Cannot create file \"" + path.string() + "\". Is a directory");
-    EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat"}));
-    EXPECT_TRUE(std::filesystem::is_directory(path));
-}
-
-// A file size limit makes the writes fail part way, as a full disk does.
-TEST_F(DataFileSaveTest, writeFailingMidway_keepsTheOldFileAndLeavesNothingBehind) {
-    const auto path = folder / "morlenka.dat";
-    writeFile(path, "old content");
-    ArticleTree first, second;
-    first.addRoot("A", info(std::string(3'000'000, 'x')));
-
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limited = previous;
-    limited.rlim_cur = 100'000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::string error = errorOf([&] { saveBookFile(path, first, second); });
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_EQ(error, "Stream write error");
-    EXPECT_EQ(readFile(path), "old content");
-    EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat"}));
+// The free-space check of a save relies on this figure being exact.
+TEST(DataFileWriterTest, bookSize_isTheNumberOfBytesWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(ArticleTree& first, ArticleTree& second)> fill;
+    };
+    const Case cases[] = {
+        {"empty trees", [](ArticleTree&, ArticleTree&) {}},
+        {"texts to trim, escape or leave out",
+         [](ArticleTree& first, ArticleTree& second) {
+             ArticleNode& r = first.addRoot("  R <b> ", info(" \r\n<b>x</b> & y\t\r\n"));
+             first.addChild(r, "", info(" \r\n \t"));
+             releasePayload(first.addChild(r, "no payload", info("gone")));
+             second.addRoot("D", info(std::string(40, '<') + "x" + std::string(23, '>')));
+         }},
+        {"brackets only, many thousands",
+         [](ArticleTree& first, ArticleTree&) {
+             first.addRoot("B", info(std::string(10'000, '<') + std::string(5'001, '>')));
+         }},
+        {"a text longer than the write buffer",
+         [](ArticleTree& first, ArticleTree&) {
+             std::string big;
+             for (int i = 0; big.size() < 3'000'000; ++i)
+                 big += "<p>" + std::to_string(i) + "</p>\r\n";
+             first.addRoot("Big", info(big));
+         }},
+        {"a chain 3,000 deep, mostly indentation",
+         [](ArticleTree& first, ArticleTree&) {
+             ArticleNode* n = &first.addRoot("0", info("t"));
+             for (int i = 1; i < 3000; ++i)
+                 n = &first.addChild(*n, std::to_string(i), info());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArticleTree first, second;
+        c.fill(first, second);
+        EXPECT_EQ(bookSize(first, second), bookBytes(first, second).size());
+    }
 }

@@ -20,7 +20,16 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override {
+        // Tests may have closed folders to show what a user without rights meets.
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error))
+            if (it->is_directory(error) && !it->is_symlink(error))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, error);
+        std::filesystem::remove_all(folder);
+    }
 
     std::vector<std::string> names() const {
         std::vector<std::string> out;

@@ -60,7 +60,8 @@ protected:
     }
 
     ToolRun run(const std::vector<std::string>& args) const {
-        std::string command = shellQuoted(ZELMARA_DAT);
+        // A tool that hangs ends the test with exit code 124 instead of holding up the suite.
+        std::string command = "timeout 120 " + shellQuoted(ZELMARA_DAT);
         for (const std::string& arg : args)
             command += " " + shellQuoted(arg);
         command +=

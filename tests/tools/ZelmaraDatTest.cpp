@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 namespace zelmara {
 namespace {
 
@@ -114,8 +116,8 @@ TEST_F(ToolTest, resave_ofASavedFile_isIdentical) {
 TEST_F(ToolTest, check_cleanFile_reportsSizesAndExitsZero) {
     const ToolRun r = run({"check", fixture("book.dat", kSmallBook)});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "first tree (<Morlenka>): 3 nodes, depth 2\n"
-                     "second tree (<Dorv>): 1 node, depth 1\n"
+    EXPECT_EQ(r.out, "first tree (<Morlenka>): 3 nodes, depth 2, 0 article links\n"
+                     "second tree (<Dorv>): 1 node, depth 1, 0 article links\n"
                      "No irregularities found.\n");
 }
 
@@ -134,16 +136,36 @@ TEST_F(ToolTest, check_reportsWhatTheReaderPassesOver) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(
         r.out,
-        "first tree (<Morlenka>): 3 nodes, depth 2\n"
+        "first tree (<Morlenka>): 3 nodes, depth 2, 0 article links\n"
         "  first tree: 1 item(s) skipped: more </Item> than <Item> tags before them put their level below 0\n"
         "  first tree: node 0 \"Раздел <Morlenka>\": caption holds the tag text \"<Morlenka>\", which "
         "misleads "
         "the reader once saved\n"
         "  first tree: node 1 \"Ребёнок\": has no caption tags of its own; its caption came from a later "
         "item\n"
-        "second tree (<Dorv>): 0 nodes, depth 0\n"
+        "second tree (<Dorv>): 0 nodes, depth 0, 0 article links\n"
         "  second tree: section <Dorv> ... </Dorv> not found\n"
         "4 irregularities found.\n");
+}
+
+TEST_F(ToolTest, check_countsArticleLinksAndReportsThoseThatNameNoNode) {
+    // Each tree's links count within it: "tree1" names a node of the first tree (3 nodes) but none of the
+    // second (1 node). Unquoted, escaped markup in the file is the text's markup.
+    const std::string linked = cp(book(
+        "<Item><Caption>Раз</Caption><Text>"
+        "&lt;a href=\"tree1\"&gt;два&lt;/a&gt; &lt;a href='tree3'&gt;&lt;b&gt;нет&lt;/b&gt;&lt;/a&gt;"
+        "</Text><Item><Caption>Два</Caption><Text>&lt;A HREF=about:tree-1&gt;назад&lt;/A&gt;</Text></Item>"
+        "</Item><Item><Caption>Три</Caption><Text>&lt;!-- &lt;a href=tree9&gt; --&gt;</Text></Item>",
+        "<Item><Caption>Д</Caption><Text>&lt;a href=\"tree1\"&gt;x&lt;/a&gt;</Text></Item>"));
+    const ToolRun r = run({"check", fixture("links.dat", linked)});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out,
+              "first tree (<Morlenka>): 3 nodes, depth 2, 3 article links\n"
+              "  first tree: node 0 \"Раз\": link \"tree3\" (\"нет\") names no node of the tree\n"
+              "  first tree: node 1 \"Два\": link \"about:tree-1\" (\"назад\") names no node of the tree\n"
+              "second tree (<Dorv>): 1 node, depth 1, 1 article link\n"
+              "  second tree: node 0 \"Д\": link \"tree1\" (\"x\") names no node of the tree\n"
+              "3 irregularities found.\n");
 }
 
 TEST_F(ToolTest, page_printsTheFramedPageThatStays) {
@@ -223,6 +245,36 @@ TEST_F(ToolTest, wrongUse_oneLineOnStderrAndExitTwo) {
         EXPECT_TRUE(!r.err.empty() && r.err.find('\n') == r.err.size() - 1) << shown << ": " << r.err;
     }
     EXPECT_EQ(tooltest::readBytes(good), kSmallBook);
+}
+
+// Opened like a file, a FIFO without a writer blocks for ever.
+TEST_F(ToolTest, fifoInsteadOfADataFile_refusedAtOnce) {
+    const std::string pipe = file("pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    const std::string good = fixture("book.dat", kSmallBook);
+    const std::string refusal =
+        "zelmara-dat: Cannot open file \"" + pipe + "\". Is a named pipe, not a regular file\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"check", pipe}, refusal},
+        {{"dump", pipe}, refusal},
+        {{"page", pipe, "first", "0"}, refusal},
+        {{"resave", pipe, file("out.dat").string()}, refusal},
+        {{"resave", good, pipe},
+         "zelmara-dat: Cannot create file \"" + pipe + "\". Is a named pipe, not a regular file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_FALSE(std::filesystem::exists(file("out.dat")));
 }
 
 } // namespace

@@ -14,7 +14,7 @@ void loadBookFile(const std::filesystem::path& path, Book& book) {
         throw Error("File \"" + path.string() + "\" does not exist");
     if (std::filesystem::is_directory(path, ec))
         throw Error("\"" + path.string() + "\" is a folder, not a data file");
-    loadBook(readFileBytes(path), book.first, book.second, &book.report);
+    readBookFile(path, book.first, book.second, &book.report);
 }
 
 Book& loadBookForOneRun(const std::filesystem::path& path) {

@@ -1,8 +1,12 @@
-// check FILE: sizes of both trees and everything the reader passes over without a word.
+// check FILE: sizes of both trees, their article links, and everything the reader passes over without
+// a word or a link that leads nowhere.
 
 #include "Book.h"
 
 #include "zelmara/data/Cp1251.h"
+#include "zelmara/viewer/LinkContext.h"
+#include "zelmara/viewer/LinkIndex.h"
+#include "zelmara/viewer/LinkScanner.h"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +25,7 @@ constexpr std::array<std::string_view, 2> kUnstableEscapes = {"&lt;", "&gt;"};
 
 class TreeChecker {
 public:
-    TreeChecker(std::string_view treeName, std::string_view sectionName, const ArticleTree& tree,
+    TreeChecker(std::string_view treeName, std::string_view sectionName, ArticleTree& tree,
                 const SectionReport& report)
         : treeName_(treeName), sectionName_(sectionName), tree_(tree), report_(report),
           captionFromLater_(report.captionFromLaterItem.begin(), report.captionFromLaterItem.end()),
@@ -36,8 +40,13 @@ public:
             depth = std::max(depth, level + 1);
             checkNode(node, index);
         });
+        LinkIndex links(tree_);
+        const std::size_t linkCount = links.linkCount();
+        for (const LinkOutsideTree& link : links.linksOutsideTree())
+            nodeFindings_.push_back(describeLinkOutside(link));
         std::cout << treeName_ << " tree (<" << sectionName_ << ">): " << count
-                  << (count == 1 ? " node" : " nodes") << ", depth " << depth << '\n';
+                  << (count == 1 ? " node" : " nodes") << ", depth " << depth << ", " << linkCount
+                  << (linkCount == 1 ? " article link" : " article links") << '\n';
 
         if (!report_.found)
             finding() << "section <" << sectionName_ << "> ... </" << sectionName_ << "> not found\n";
@@ -71,6 +80,19 @@ private:
         }
     }
 
+    // The link by its address as written and the text it shows.
+    std::string describeLinkOutside(const LinkOutsideTree& link) const {
+        const std::string& text = articleTextOf(*link.article);
+        std::string address;
+        for (const ArticleLinkAt& at : findArticleLinks(text)) {
+            if (at.numberBegin == link.numberAt)
+                address = text.substr(at.addressBegin, at.addressEnd - at.addressBegin);
+        }
+        return describe(*link.article, tree_.absoluteIndex(*link.article)) + "link \"" +
+               cp1251ToUtf8(address) + "\" (\"" + cp1251ToUtf8(linkSnippet(text, link.numberAt).link) +
+               "\") names no node of the tree\n";
+    }
+
     std::string describe(const ArticleNode& node, int index) const {
         return "node " + std::to_string(index) + " \"" + cp1251ToUtf8(node.caption()) + "\": ";
     }
@@ -82,7 +104,7 @@ private:
 
     std::string_view treeName_;
     std::string_view sectionName_;
-    const ArticleTree& tree_;
+    ArticleTree& tree_;
     const SectionReport& report_;
     std::unordered_set<int> captionFromLater_;
     std::unordered_set<int> textFromLater_;

@@ -16,8 +16,9 @@ Commands:
                                 {"first": [NODE...], "second": [NODE...]},
                                 NODE = {"caption": ..., "text": ..., "children": [NODE...]}
   resave IN OUT                 reads IN and writes OUT exactly as the program saves
-  check FILE                    node count and depth of each tree, and every irregularity the
-                                reader passes over; exit code 1 when something was found
+  check FILE                    node count, depth and article links of each tree, every
+                                irregularity the reader passes over and every link whose
+                                number names no node; exit code 1 when something was found
   page FILE first|second INDEX  the page (UTF-8) shown for the node at that absolute index
   export-html FILE OUTDIR [--force]
                                 the book as a web site: OUTDIR/index.html, and per tree

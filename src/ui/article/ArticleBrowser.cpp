@@ -3,11 +3,15 @@
 #include "Cp1251Codec.h"
 #include "zelmara/viewer/PageComposer.h"
 
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTextCursor>
 #include <QUrl>
+
+#include <memory>
 
 ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent) {
     setObjectName(QStringLiteral("articleBrowser"));
@@ -59,6 +63,15 @@ void ArticleBrowser::keyPressEvent(QKeyEvent* event) {
     activatedHref_ = textCursor().charFormat().anchorHref();
     QTextBrowser::keyPressEvent(event);
     activatedHref_.clear();
+}
+
+void ArticleBrowser::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (!actions().isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(actions());
+    }
+    menu->exec(event->globalPos());
 }
 
 void ArticleBrowser::onAnchorClicked(const QUrl& url) {

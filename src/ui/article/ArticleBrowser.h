@@ -26,6 +26,8 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The browser's own entries, then the actions the window added to the browser.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void onAnchorClicked(const QUrl& url);

@@ -85,3 +85,7 @@ void ArticlePanel::clearArticleModified() {
 void ArticlePanel::focusEditor() {
     editor_->setFocus();
 }
+
+void ArticlePanel::addPageAction(QAction* action) {
+    browser_->addAction(action);
+}

@@ -9,6 +9,7 @@
 
 class ArticleBrowser;
 class ArticleEditor;
+class QAction;
 class EditorClipboard;
 class EditorToolbar;
 class QLabel;
@@ -36,6 +37,8 @@ public:
     void clearArticleModified();
     void focusEditor();
     ArticleBrowser* browser() const { return browser_; }
+    // An entry of the page's context menu, after the browser's own.
+    void addPageAction(QAction* action);
 
 signals:
     // The browser is about to follow a link; a handler may cancel it.

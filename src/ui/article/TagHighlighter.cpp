@@ -1,5 +1,7 @@
 #include "TagHighlighter.h"
 
+#include "UiLooks.h"
+
 namespace {
 
 // Block state: whether the line ends inside an unclosed tag.
@@ -9,7 +11,7 @@ constexpr int InsideTag = 1;
 } // namespace
 
 TagHighlighter::TagHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
-    tagFormat_.setForeground(QColor(0, 0, 255));
+    tagFormat_.setForeground(designTextColour(QColor(0, 0, 255)));
 }
 
 void TagHighlighter::highlightBlock(const QString& text) {

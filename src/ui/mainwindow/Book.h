@@ -3,13 +3,13 @@
 // What the window works on: both subjects' trees and what is known about their data file.
 
 #include "zelmara/data/ArticleTree.h"
-
-#include <filesystem>
+#include "zelmara/data/BookFile.h"
 
 struct Book {
-    std::filesystem::path folder; // where the data file is read from and written to
-    zelmara::ArticleTree first;   // "Морленка", the first subject tab
-    zelmara::ArticleTree second;  // "Дорв", the second subject tab
+    // Where the book is read from and saved to.
+    zelmara::BookFile file = zelmara::BookFile::inFolder({});
+    zelmara::ArticleTree first;  // "Морленка", the first subject tab
+    zelmara::ArticleTree second; // "Дорв", the second subject tab
     // The trees or the articles differ from the data file: set by every commit of an edited article and
     // every change of a tree, also one that ends where it began; cleared only by a successful save.
     bool unsavedChanges = false;

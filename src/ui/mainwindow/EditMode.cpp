@@ -7,6 +7,7 @@
 #include "Cp1251Codec.h"
 #include "zelmara/data/Cp1251.h"
 
+#include <QAction>
 #include <QTabWidget>
 
 bool MainWindow::isEditMode() const {
@@ -14,12 +15,13 @@ bool MainWindow::isEditMode() const {
 }
 
 // Each setting goes to the first tree, then the second, one setting after the other.
-// Context menu and dragging come with edit mode; in view mode the trees are read-only with row selection.
+// Dragging and undo come with edit mode (the context menu shows what the mode offers); in view mode
+// the trees are read-only with row selection.
 void MainWindow::setTreesEditing(bool editing) {
     for (ArticleTreeView* tree : trees())
-        tree->setContextMenuEnabled(editing);
-    for (ArticleTreeView* tree : trees())
         tree->setNodeDragging(editing);
+    undoAction_->setEnabled(editing);
+    redoAction_->setEnabled(editing);
 }
 
 void MainWindow::setTreesReadOnly(bool readOnly) {
@@ -56,8 +58,8 @@ void MainWindow::commitEditedArticle() {
     if (!articlePanel_->isArticleModified() || !currentNode_)
         return;
     // Characters the code page lacks are kept as character references rather than lost. The editor
-    // keeps the untrimmed text.
-    currentNode_->info()->ArticleText = zelmara::trim(toCp1251WithCharRefs(articlePanel_->editedText()));
+    // keeps the untrimmed text. Through the history, for undo and for the links the text holds.
+    history_->commitText(*currentNode_, zelmara::trim(toCp1251WithCharRefs(articlePanel_->editedText())));
     // The stored text alone, without the heading or the child links, until the page is next composed.
     articlePanel_->showPage(currentNode_->info()->ArticleText);
     articlePanel_->clearArticleModified();

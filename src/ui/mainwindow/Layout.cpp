@@ -64,7 +64,9 @@ MainWindow::MainWindow(UserPrompts& prompts, EditorClipboard& clipboard, QWidget
     setWindowTitle(QStringLiteral("Зелмара."));
     setFont(formFont());
     buildLayout();
+    history_ = new EditHistory(*firstTree_, *secondTree_, *this, this);
     buildMenus();
+    buildHistoryActions();
     connectEditing();
     buildReadingAids();
     resize(kClientWidth, kClientHeight);
@@ -132,9 +134,25 @@ void MainWindow::buildMenus() {
     treeMenu_->addSeparator();
     deleteBranchAction_ = treeMenu_->addAction(QStringLiteral("Удалить"));
     deleteBranchAction_->setObjectName(QStringLiteral("deleteBranchAction"));
+
+    // In both modes, in the trees' menus and the page's.
+    linkedArticlesAction_ = new QAction(QStringLiteral("Ссылки на эту статью…"), this);
+    linkedArticlesAction_->setObjectName(QStringLiteral("linkedArticlesAction"));
+    treeMenu_->addSeparator();
+    treeMenu_->addAction(linkedArticlesAction_);
+    viewTreeMenu_ = new QMenu(this);
+    viewTreeMenu_->setObjectName(QStringLiteral("viewTreeMenu"));
+    viewTreeMenu_->addAction(linkedArticlesAction_);
+    auto* pageLinkedArticles = new QAction(linkedArticlesAction_->text(), this);
+    pageLinkedArticles->setObjectName(QStringLiteral("pageLinkedArticlesAction"));
+    articlePanel_->addPageAction(pageLinkedArticles);
+    connect(pageLinkedArticles, &QAction::triggered, this, [this] {
+        if (currentNode_)
+            showLinkedArticles(&history_->viewOf(*currentNode_), currentNode_);
+    });
 }
 
-// Edit mode's commands. Both trees share every handler; the trees' context menu and dragging are
+// Edit mode's commands. Both trees share every handler; the trees' editing menu and dragging are
 // switched on only in edit mode (toggleEditMode).
 void MainWindow::connectEditing() {
     for (ArticleTreeView* tree : trees()) {
@@ -145,6 +163,9 @@ void MainWindow::connectEditing() {
         connect(tree, &ArticleTreeView::nodeDropped, this, &MainWindow::onNodeDropped);
     }
     connect(treeMenu_, &QMenu::aboutToShow, this, &MainWindow::updateTreeMenu);
+    connect(viewTreeMenu_, &QMenu::aboutToShow, this, &MainWindow::updateTreeMenu);
+    connect(linkedArticlesAction_, &QAction::triggered, this,
+            [this] { showLinkedArticles(activeTree(), activeTree()->selectedNode()); });
     connect(addBranchAction_, &QAction::triggered, this, &MainWindow::addBranch);
     connect(addSubBranchAction_, &QAction::triggered, this, &MainWindow::addSubBranch);
     connect(deleteBranchAction_, &QAction::triggered, this, &MainWindow::deleteBranch);

@@ -4,11 +4,12 @@
 #include "ArticlePanel.h"
 #include "ArticleTreeView.h"
 #include "Cp1251Codec.h"
+#include "FailureReason.h"
 #include "TestPage.h"
 #include "UserPrompts.h"
 #include "zelmara/constitution/Statements.h"
-#include "zelmara/data/DataFileLocation.h"
 #include "zelmara/data/Error.h"
+#include "zelmara/data/StaleTemporaries.h"
 #include "zelmara/viewer/PageComposer.h"
 
 #include <QSignalBlocker>
@@ -21,14 +22,25 @@ MainWindow::~MainWindow() {
     delete secondTree_;
 }
 
-void MainWindow::loadBook(const std::filesystem::path& folder) {
-    book_.folder = folder;
+void MainWindow::loadBook(const zelmara::BookFile& file) {
+    book_.file = file;
     try {
-        zelmara::loadBookFromFolder(folder, book_.first, book_.second);
+        // Temporaries that killed saves left beside the data file; none is touched while another
+        // instance of the program is saving there.
+        zelmara::removeStaleTemporaries(file.forWriting());
+        file.load(book_.first, book_.second);
     } catch (const zelmara::Error& e) {
-        // The window still opens, with whatever the trees hold, and will not write over that file.
-        book_.fileUnreadable = true;
+        // The window still opens, with whatever the trees hold, and will not write over that file. A
+        // named file that does not exist yet has nothing to lose: the save creates it.
+        std::error_code unknown;
+        book_.fileUnreadable = std::filesystem::exists(file.forReading(), unknown) || unknown;
         prompts_.showError(fromCp1251(e.what()));
+    } catch (const std::exception& e) {
+        // Anything else, a failed allocation above all, is reported too; the window opens empty.
+        book_.fileUnreadable = true;
+        book_.first.clear();
+        book_.second.clear();
+        prompts_.showError(QStringLiteral("Файл данных не удалось прочитать: %1.").arg(failureReason(e)));
     }
 
     for (ArticleTreeView* tree : {secondTree_, firstTree_})

@@ -5,6 +5,7 @@
 // test; each part owns its widgets and does its own job.
 
 #include "Book.h"
+#include "EditHistory.h"
 #include "NavigationHistory.h"
 #include "zelmara/constitution/TestEngine.h"
 
@@ -30,14 +31,14 @@ class SearchBar;
 class TestPage;
 class UserPrompts;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private EditHistoryHost {
     Q_OBJECT
 public:
     MainWindow(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Start-up, in this order: loadBook, show, showFirstArticles (openMainWindow does all three).
-    void loadBook(const std::filesystem::path& folder);
+    void loadBook(const zelmara::BookFile& file);
     // Frees the splash window, shows the first article of each subject, and only then lets the link
     // handler see the browser's navigations.
     void showFirstArticles();
@@ -57,6 +58,13 @@ public:
     void onRenamed(ArticleTreeView* tree, zelmara::ArticleNode* node, const QString& caption);
     // A node of `dropTarget` dropped at `point`, in the tree's viewport coordinates.
     void onNodeDropped(ArticleTreeView* dropTarget, QPoint point);
+
+    // Undo and redo of the edits of both trees, with the focus in a tree in edit mode.
+    void undo();
+    void redo();
+    // "Ссылки на эту статью…": the list of the articles linking to the tree's selected node, or, from
+    // the page, to the article on display.
+    void showLinkedArticles(ArticleTreeView* tree, const zelmara::ArticleNode* node);
 
     zelmara::ArticleNode* currentNode() const { return currentNode_; }
     Book& book() { return book_; }
@@ -95,6 +103,11 @@ private:
     void insertBranch(bool asChild);
     void setTreesEditing(bool editing);
     void setTreesReadOnly(bool readOnly);
+    void buildHistoryActions();
+
+    void commitPendingEdit() override;
+    void aboutToChangeTree() override;
+    void treeChanged(ArticleTreeView& tree, zelmara::ArticleNode* node) override;
 
     // The reading aids (Reading.cpp): search, history, zoom, printing.
     void buildReadingAids();
@@ -103,7 +116,7 @@ private:
     void goToArticle(int treeIndex, const zelmara::ArticleNode& node, bool expand);
     void goThroughHistory(std::optional<HistoryEntry> entry);
     void showSearchResult(int row);
-    void showPageMenu(QPoint point);
+    void updateReadingActions();
     void printArticle();
     void saveArticlesAsPdf(bool withDescendants);
 
@@ -127,6 +140,11 @@ private:
     QAction* addBranchAction_ = nullptr;
     QAction* addSubBranchAction_ = nullptr;
     QAction* deleteBranchAction_ = nullptr;
+    QMenu* viewTreeMenu_ = nullptr; // the trees' context menu in view mode
+    QAction* linkedArticlesAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    EditHistory* history_ = nullptr;
 
     struct ReadingAids {
         BookSearch* search = nullptr;

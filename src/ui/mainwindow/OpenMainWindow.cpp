@@ -4,11 +4,11 @@
 
 #include <QScreen>
 
-std::unique_ptr<MainWindow> openMainWindow(const std::filesystem::path& folder, UserPrompts& prompts,
+std::unique_ptr<MainWindow> openMainWindow(const zelmara::BookFile& file, UserPrompts& prompts,
                                            EditorClipboard& clipboard, std::unique_ptr<QWidget> splash) {
     auto window = std::make_unique<MainWindow>(prompts, clipboard);
     window->holdSplash(std::move(splash));
-    window->loadBook(folder);
+    window->loadBook(file);
     if (const QScreen* screen = window->screen())
         window->move(screen->availableGeometry().center() - window->rect().center());
     window->show();

@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -31,6 +30,12 @@ namespace {
 
 constexpr std::string_view kMarkOpen = "<span style=\"background-color:#FFFF00\">";
 constexpr std::string_view kMarkClose = "</span>";
+
+QAction* pageMenuSeparator(QObject* owner) {
+    auto* separator = new QAction(owner);
+    separator->setSeparator(true);
+    return separator;
+}
 
 QAction* windowAction(QWidget* window, const char* name, const QString& text,
                       const QList<QKeySequence>& keys) {
@@ -93,9 +98,11 @@ void MainWindow::buildReadingAids() {
     reading_.pdfWithBranch->setObjectName(QStringLiteral("saveBranchPdfAction"));
     connect(reading_.pdfWithBranch, &QAction::triggered, this, [this] { saveArticlesAsPdf(true); });
 
-    ArticleBrowser* browser = articlePanel_->browser();
-    browser->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(browser, &QWidget::customContextMenuRequested, this, &MainWindow::showPageMenu);
+    // The page's context menu: back and forward, then printing.
+    for (QAction* action : {pageMenuSeparator(this), reading_.back, reading_.forward, pageMenuSeparator(this),
+                            reading_.print, reading_.pdf, reading_.pdfWithBranch})
+        articlePanel_->addPageAction(action);
+    updateReadingActions();
     qApp->installEventFilter(this);
 
     for (int treeIndex : {0, 1}) {
@@ -108,6 +115,7 @@ void MainWindow::buildReadingAids() {
                         reading_.history->forgetBranch(
                             treeIndex, *ArticleTreeModel::nodeOf(changed->index(row, 0, parent)));
                     reading_.search->invalidate();
+                    updateReadingActions();
                 });
         connect(model, &QAbstractItemModel::rowsInserted, reading_.search, &BookSearch::invalidate);
         connect(model, &QAbstractItemModel::rowsMoved, reading_.search, &BookSearch::invalidate);
@@ -121,14 +129,18 @@ void MainWindow::startHistory() {
     reading_.history = std::make_unique<NavigationHistory>();
     if (currentNode_)
         reading_.history->visit({tabs_->currentIndex() == SecondSubjectTab ? 1 : 0, currentNode_});
+    updateReadingActions();
 }
 
 void MainWindow::onArticleShown(ArticleTreeView* tree, zelmara::ArticleNode* node) {
-    if (!node)
+    if (!node) {
+        updateReadingActions();
         return;
+    }
     const int treeIndex = tree == secondTree_ ? 1 : 0;
     if (!reading_.replaying)
         reading_.history->visit({treeIndex, node});
+    updateReadingActions();
     if (!reading_.markKey.empty()) {
         const std::string body = zelmara::selectionPageBodies(tree->articleTree(), node).back();
         articlePanel_->showPage(zelmara::markMatches(body, reading_.markKey, kMarkOpen, kMarkClose));
@@ -153,6 +165,7 @@ void MainWindow::goThroughHistory(std::optional<HistoryEntry> entry) {
     reading_.replaying = true;
     goToArticle(entry->tree, *entry->node, false);
     reading_.replaying = false;
+    updateReadingActions();
 }
 
 void MainWindow::showSearchResult(int row) {
@@ -164,27 +177,12 @@ void MainWindow::showSearchResult(int row) {
     reading_.markKey.clear();
 }
 
-void MainWindow::showPageMenu(QPoint point) {
-    ArticleBrowser* browser = articlePanel_->browser();
-    std::unique_ptr<QMenu> menu(browser->createStandardContextMenu(point));
-    menu->setObjectName(QStringLiteral("pageMenu"));
-    menu->addSeparator();
-    menu->addAction(reading_.back);
-    menu->addAction(reading_.forward);
-    menu->addSeparator();
-    menu->addAction(reading_.print);
-    menu->addAction(reading_.pdf);
-    menu->addAction(reading_.pdfWithBranch);
-    // Greyed out in the menu only: the keys and the mouse's buttons check for themselves.
-    const std::pair<QAction*, bool> available[] = {{reading_.back, reading_.history->canGoBack()},
-                                                   {reading_.forward, reading_.history->canGoForward()},
-                                                   {reading_.pdf, currentNode_ != nullptr},
-                                                   {reading_.pdfWithBranch, currentNode_ != nullptr}};
-    for (const auto& [action, enabled] : available)
-        action->setEnabled(enabled);
-    menu->exec(browser->viewport()->mapToGlobal(point));
-    for (const auto& [action, enabled] : available)
-        action->setEnabled(true);
+// Back and forward are offered only where there is somewhere to go, PDF only with an article shown.
+void MainWindow::updateReadingActions() {
+    reading_.back->setEnabled(reading_.history->canGoBack());
+    reading_.forward->setEnabled(reading_.history->canGoForward());
+    reading_.pdf->setEnabled(currentNode_ != nullptr);
+    reading_.pdfWithBranch->setEnabled(currentNode_ != nullptr);
 }
 
 void MainWindow::printArticle() {

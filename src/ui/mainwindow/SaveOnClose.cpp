@@ -3,8 +3,8 @@
 
 #include "ArticlePanel.h"
 #include "Cp1251Codec.h"
+#include "FailureReason.h"
 #include "UserPrompts.h"
-#include "zelmara/data/DataFileLocation.h"
 #include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/Error.h"
 
@@ -23,6 +23,10 @@ bool MainWindow::mayClose() {
     } catch (const zelmara::Error& error) {
         prompts_.showError(fromCp1251(error.what()));
         return false;
+    } catch (const std::exception& error) {
+        // Anything else, a failed allocation above all, leaves the window and the changes as they are.
+        prompts_.showError(QStringLiteral("Изменения не сохранены: %1.").arg(failureReason(error)));
+        return false;
     }
     return true;
 }
@@ -35,12 +39,12 @@ void MainWindow::saveAfterAsking() {
     commitEditedArticle();
     if (book_.fileUnreadable) {
         // The trees do not hold that file's articles; writing them would destroy it.
-        const QString file = QFile::decodeName(zelmara::dataFileForReading(book_.folder).c_str());
+        const QString file = QFile::decodeName(book_.file.forReading().c_str());
         throw zelmara::Error(toCp1251WithCharRefs(
             QStringLiteral("Файл данных \"%1\" не удалось прочитать при запуске программы, поэтому он не "
                            "будет перезаписан: изменения не сохранены.")
                 .arg(file)));
     }
-    zelmara::saveBookFile(zelmara::dataFileForWriting(book_.folder), book_.first, book_.second);
+    zelmara::saveBookFile(book_.file.forWriting(), book_.first, book_.second);
     book_.unsavedChanges = false;
 }

@@ -1,4 +1,6 @@
 // Reshaping the trees in edit mode: the tree menu's commands, renaming in place and moving by dragging.
+// Every change goes through the edit history, which keeps it for undo and rewrites the links it moves;
+// what the editor holds is stored first, so that its links are rewritten with the others.
 #include "MainWindow.h"
 
 #include "ArticlePanel.h"
@@ -6,6 +8,7 @@
 #include "CaptionCheck.h"
 #include "Cp1251Codec.h"
 #include "DropPlacement.h"
+#include "LinkedArticles.h"
 #include "UserPrompts.h"
 
 #include <QAction>
@@ -25,7 +28,7 @@ ArticleTreeView* MainWindow::activeTree() const {
 }
 
 void MainWindow::showTreeMenu(ArticleTreeView* tree, QPoint point) {
-    treeMenu_->exec(tree->viewport()->mapToGlobal(point));
+    (isEditMode() ? treeMenu_ : viewTreeMenu_)->exec(tree->viewport()->mapToGlobal(point));
 }
 
 void MainWindow::updateTreeMenu() {
@@ -37,6 +40,7 @@ void MainWindow::updateTreeMenu() {
     deleteBranchAction_->setEnabled(selected != nullptr);
     addSubBranchAction_->setEnabled(selected != nullptr);
     addBranchAction_->setEnabled(true);
+    linkedArticlesAction_->setEnabled(selected != nullptr);
 }
 
 void MainWindow::addBranch() {
@@ -50,22 +54,11 @@ void MainWindow::addSubBranch() {
 // A new node right after the selected one, or as its last child; the first root of an empty tree.
 void MainWindow::insertBranch(bool asChild) {
     ArticleTreeView* tree = activeTree();
-    zelmara::ArticleTree& nodes = tree->articleTree();
     ArticleNode* selected = tree->selectedNode();
     if (asChild && !selected)
         return;
-    auto info = std::make_unique<zelmara::TInfo>();
-    std::string caption = toCp1251(kNewBranch).value();
-    ArticleNode* added = nullptr;
-    if (asChild)
-        added = &nodes.addChild(*selected, std::move(caption), std::move(info));
-    else if (!selected)
-        added = &nodes.addRoot(std::move(caption), std::move(info));
-    else if (ArticleNode* next = selected->nextSibling())
-        added = &nodes.insertBefore(*next, std::move(caption), std::move(info));
-    else
-        added = &nodes.addSibling(*selected, std::move(caption), std::move(info));
-    tree->selectNode(*added);
+    commitEditedArticle();
+    tree->selectNode(history_->addBranch(*tree, selected, asChild, toCp1251(kNewBranch).value()));
     book_.unsavedChanges = true;
 }
 
@@ -74,24 +67,29 @@ void MainWindow::deleteBranch() {
     ArticleNode* selected = tree->selectedNode();
     if (!selected)
         return;
+    // An edit open on an article outside the branch is stored first: its links count in the question
+    // and are rewritten with the others.
+    const bool currentGoes = currentNode_ && currentNode_->isInSubtreeOf(*selected);
+    if (!currentGoes)
+        commitEditedArticle();
     QString question = QStringLiteral("Удалить \"") + fromCp1251(selected->caption()) + QLatin1Char('"');
     if (selected->hasChildren())
         question += QStringLiteral(" и все вложенные ветви");
     question += QLatin1Char('?');
+    if (const QString links = linksIntoBranchLine(history_->links(*tree), *selected); !links.isEmpty())
+        question += QLatin1Char('\n') + links;
     if (!prompts_.ask(question))
         return;
 
     // An edit still open on an article that goes now goes with it: the commit that starts the next
     // change notice must not write into a released payload.
-    if (currentNode_ && currentNode_->isInSubtreeOf(*selected)) {
+    if (currentGoes) {
         currentNode_ = nullptr;
         articlePanel_->clearArticleModified();
     }
-    // The payloads of its descendants, then its own, go before the tree lets go of the nodes.
-    zelmara::disposeNode(*selected);
-    zelmara::releasePayload(*selected);
-    // The tree picks the next selected node itself and its change notice shows it.
-    tree->articleTree().remove(*selected);
+    // The payloads go with the branch; the tree picks the next selected node itself and its change
+    // notice shows it.
+    history_->removeBranch(*tree, *selected);
     book_.unsavedChanges = true;
 }
 
@@ -105,10 +103,11 @@ void MainWindow::onRenamed(ArticleTreeView* tree, ArticleNode* node, const QStri
         prompts_.notify(checked.refusal);
         return;
     }
-    if (checked.bytes != captionBeforeRename_)
-        book_.unsavedChanges = true;
+    if (checked.bytes == captionBeforeRename_)
+        return;
     // The page on display keeps the old caption in its heading until it is next composed.
-    tree->articleTree().setCaption(*node, std::move(checked.bytes));
+    history_->rename(*tree, *node, std::move(checked.bytes));
+    book_.unsavedChanges = true;
 }
 
 void MainWindow::onNodeDropped(ArticleTreeView* dropTarget, QPoint point) {
@@ -124,9 +123,10 @@ void MainWindow::onNodeDropped(ArticleTreeView* dropTarget, QPoint point) {
         return;
 
     const bool targetExpanded = target && tree->isNodeExpanded(*target);
+    commitEditedArticle();
     // Refused, and so changing nothing, when the target lies in the dragged node's own subtree or the
     // node is there already.
-    tree->articleTree().move(*dragged, target, treePlace(outcome));
+    history_->moveBranch(*tree, *dragged, target, treePlace(outcome));
     if (const ArticleNode* parent = dragged->parent())
         tree->setNodeExpanded(*parent, true);
     if (target)

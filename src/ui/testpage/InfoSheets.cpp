@@ -29,7 +29,7 @@ struct LabelLooks {
     int height = 0; // 0: one line
     Qt::Alignment vertical = Qt::AlignVCenter;
     QFont font = formFont();
-    QColor colour = Qt::black;
+    QColor colour = windowTextColour();
     bool wordWrap = false;
 };
 
@@ -73,13 +73,14 @@ void buildAboutPage(QWidget* sheet) {
     addLabel(credits, "authors", QStringLiteral("Составители книги Зелмара"), {.font = boldFont()});
     addLabel(credits, "authorsTown", QStringLiteral("(г. Зелмара)"), {});
     addLabel(credits, "authorsMail", QStringLiteral("book@zelmara.example"),
-             {.height = 39, .vertical = Qt::AlignTop, .font = boldFont(), .colour = kNavy});
+             {.height = 39, .vertical = Qt::AlignTop, .font = boldFont(), .colour = designTextColour(kNavy)});
     addLabel(credits, "programmingHeading", QStringLiteral("Программирование:"), {.font = italicFont()});
     addLabel(credits, "developers", QStringLiteral("Команда разработки Зелмары"), {.font = boldFont()});
     addLabel(credits, "developersSite", QStringLiteral("zelmara.example/dev"),
-             {.height = 38, .vertical = Qt::AlignTop, .font = boldFont(), .colour = kNavy});
+             {.height = 38, .vertical = Qt::AlignTop, .font = boldFont(), .colour = designTextColour(kNavy)});
     addLabel(credits, "madeForHeading", QStringLiteral("Специально для сайта"), {.font = boldFont()});
-    addLabel(credits, "site", QStringLiteral("zelmara.example"), {.font = boldFont(12), .colour = kNavy});
+    addLabel(credits, "site", QStringLiteral("zelmara.example"),
+             {.font = boldFont(12), .colour = designTextColour(kNavy)});
 
     QWidget* hints = stackPanel(credits, "hintsPanel", 5);
     credits->layout()->addWidget(hints);

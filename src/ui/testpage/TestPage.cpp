@@ -137,7 +137,7 @@ void TestPage::buildResultPanel() {
           Qt::AlignHCenter);
     resultLabel_ = label(resultPanel_, "resultLabel", {}, {0, 86, w, 27}, Qt::AlignHCenter | Qt::AlignBottom,
                          boldFont(13));
-    setTextColour(resultLabel_, kNavy);
+    setTextColour(resultLabel_, designTextColour(kNavy));
     rareResultLabel_ = label(resultPanel_, "rareResultLabel", QStringLiteral("(Это очень редкое сочетание!)"),
                              {0, 113, w, 13}, Qt::AlignHCenter);
     rareResultLabel_->hide();

@@ -40,7 +40,8 @@ private slots:
         QVERIFY(banner()->isHidden());
         QVERIFY(f_->browser()->isVisible());
         for (ArticleTreeView* tree : {f_->tree(0), f_->tree(1)}) {
-            QCOMPARE(tree->contextMenuPolicy(), Qt::NoContextMenu);
+            // The view mode's menu has only the list of links.
+            QCOMPARE(tree->contextMenuPolicy(), Qt::CustomContextMenu);
             QCOMPARE(tree->dragDropMode(), QAbstractItemView::NoDragDrop);
             QVERIFY(!tree->acceptDrops());
             QCOMPARE(tree->editTriggers(), QAbstractItemView::NoEditTriggers);

@@ -5,6 +5,7 @@
 #include "SearchResultsModel.h"
 #include "WindowFixture.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -177,7 +178,7 @@ private slots:
         QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Дочь"));
     }
 
-    void pageMenu_offersHistoryAndPrinting_andLeavesTheKeysWorking() {
+    void pageMenu_offersHistoryAndPrinting_whereThereIsSomewhereToGo() {
         f_->open();
         QStringList offered;
         QStringList enabled;
@@ -193,7 +194,9 @@ private slots:
             }
             menu->close();
         });
-        f_->browser()->customContextMenuRequested(QPoint(5, 5));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                f_->browser()->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(f_->browser()->viewport(), &event);
         for (const QString& text :
              {QStringLiteral("Назад"), QStringLiteral("Вперёд"), QStringLiteral("Печать…"),
               QStringLiteral("Сохранить в PDF…"), QStringLiteral("Сохранить в PDF со всеми подразделами…")})
@@ -201,10 +204,13 @@ private slots:
         QVERIFY(!enabled.contains(QStringLiteral("Назад")));
         QVERIFY(enabled.contains(QStringLiteral("Сохранить в PDF…")));
 
-        // Greyed out while the menu was open, back still works once there is somewhere to go.
+        // Back is offered once there is somewhere to go.
         f_->select(0, 1);
+        QVERIFY(f_->action("goBackAction")->isEnabled());
         f_->action("goBackAction")->trigger();
         QCOMPARE(w().currentNode(), &f_->node(0, 0));
+        QVERIFY(!f_->action("goBackAction")->isEnabled());
+        QVERIFY(f_->action("goForwardAction")->isEnabled());
     }
 
     void zoom_isRememberedBetweenRuns_andLeavesTheTreesAlone() {

@@ -4,16 +4,25 @@
 #include "zelmara/data/DataFileLocation.h"
 #include "zelmara/data/DataFileReader.h"
 #include "zelmara/data/DataFileWriter.h"
+#include "zelmara/data/FreeSpace.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <fstream>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
 const QString kOneArticle =
     QStringLiteral("<Morlenka><Item><Caption>Один</Caption><Text>Т</Text></Item></Morlenka><Dorv></Dorv>");
 
+enum class SaveFault { DoesNotFit, AllocationFails, SomethingElseFails };
+
 } // namespace
+
+Q_DECLARE_METATYPE(SaveFault)
 
 class SaveTest : public QObject {
     Q_OBJECT
@@ -142,6 +151,109 @@ private slots:
 
         f_->prompts.answers = {false};
         QVERIFY(w().close());
+    }
+
+    void openingTheWindow_removesWhatKilledSavesLeft_andNothingElse() {
+        writeDataFile(f_->dir, kOneArticle);
+        QDir dir(f_->dir.path());
+        for (const QString& name :
+             {QStringLiteral(".Morlenka.dat.zelmara-Kill01"), QStringLiteral(".Morlenka.dat.old")}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("partial");
+        }
+        f_->openOnFolder();
+        QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{QStringLiteral(".Morlenka.dat.old"), QStringLiteral("Morlenka.dat")}));
+        QCOMPARE(f_->nodes(0).count(), 1);
+    }
+
+    void saveThatFails_saysWhy_keepsWindowOpenAndChangesUnsaved_data() {
+        QTest::addColumn<SaveFault>("fault");
+        QTest::newRow("the book does not fit on the disk") << SaveFault::DoesNotFit;
+        QTest::newRow("an allocation fails") << SaveFault::AllocationFails;
+        QTest::newRow("something else fails") << SaveFault::SomethingElseFails;
+    }
+    void saveThatFails_saysWhy_keepsWindowOpenAndChangesUnsaved() {
+        QFETCH(SaveFault, fault);
+        f_->open();
+        const QByteArray before = fileBytes();
+        f_->editOn(0);
+        w().addBranch();
+        const std::uintmax_t size = zelmara::bookSize(w().book().first, w().book().second);
+        const QString cannotCreate =
+            QStringLiteral("Cannot create file \"%1\". ")
+                .arg(QFile::decodeName(zelmara::dataFileForWriting(folderPath(f_->dir)).c_str()));
+        {
+            const zelmara::FreeSpaceOverride probe(
+                [fault](const std::filesystem::path&) -> std::optional<std::uintmax_t> {
+                    if (fault == SaveFault::AllocationFails)
+                        throw std::bad_alloc();
+                    if (fault == SaveFault::SomethingElseFails)
+                        throw std::runtime_error("the probe broke");
+                    return 10;
+                });
+            f_->prompts.answers = {true};
+            QVERIFY(!w().close());
+        }
+        const QString expected[] = {
+            cannotCreate +
+                QStringLiteral("No space left on device: the book takes %1 bytes, and only 10 bytes "
+                               "are free there")
+                    .arg(size),
+            cannotCreate + QStringLiteral("Cannot allocate memory"),
+            QStringLiteral("Изменения не сохранены: the probe broke."),
+        };
+        QCOMPARE(f_->prompts.errors, QStringList{expected[static_cast<int>(fault)]});
+        QVERIFY(w().isVisible());
+        QVERIFY(w().book().unsavedChanges);
+        QCOMPARE(fileBytes(), before);
+        QCOMPARE(QDir(f_->dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Morlenka.dat")});
+
+        // Once the fault is gone, the next close asks again and saves.
+        f_->prompts.answers = {true};
+        QVERIFY(w().close());
+        QCOMPARE(f_->prompts.questions.size(), 2);
+        QCOMPARE(fileBytes(),
+                 QByteArray::fromStdString(zelmara::bookBytes(w().book().first, w().book().second)));
+    }
+
+    // zelmara FILE: that file is read and saved, whatever the folder beside it holds.
+    void namedFile_isOpened_andTheSaveGoesBackToIt() {
+        writeDataFile(f_->dir, kFixtureBook);
+        const QByteArray folderBook = fileBytes();
+        const std::filesystem::path named = folderPath(f_->dir) / "книга.dat";
+        std::ofstream(named, std::ios::binary) << toCp1251(kOneArticle).value();
+        f_->window = openMainWindow(zelmara::BookFile::named(named), f_->prompts, f_->clipboard);
+        QCOMPARE(f_->shape(0), QStringLiteral("Один"));
+        f_->editOn(0);
+        w().addBranch();
+
+        f_->prompts.answers = {true};
+        QVERIFY(w().close());
+        zelmara::ArticleTree first, second;
+        QVERIFY(zelmara::BookFile::named(named).load(first, second));
+        QCOMPARE(first.count(), 2);
+        QCOMPARE(fileBytes(), folderBook);
+    }
+
+    void missingNamedFile_cannotOpenFile_treesStartEmpty_andTheSaveCreatesIt() {
+        const std::filesystem::path named = folderPath(f_->dir) / "new.dat";
+        f_->window = openMainWindow(zelmara::BookFile::named(named), f_->prompts, f_->clipboard);
+        QCOMPARE(f_->prompts.errors.size(), 1);
+        QVERIFY2(f_->prompts.errors.first().startsWith(QStringLiteral("Cannot open file")),
+                 qPrintable(f_->prompts.errors.first()));
+        QCOMPARE(f_->nodes(0).count() + f_->nodes(1).count(), 0);
+        f_->editOn(0);
+        w().addBranch();
+
+        f_->prompts.answers = {true};
+        QVERIFY(w().close());
+        QCOMPARE(f_->prompts.errors.size(), 1);
+        zelmara::ArticleTree first, second;
+        QVERIFY(zelmara::BookFile::named(named).load(first, second));
+        QCOMPARE(first.count(), 1);
     }
 
 private:

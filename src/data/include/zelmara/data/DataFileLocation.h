@@ -10,7 +10,8 @@
 
 namespace zelmara {
 
-// The existing data file in `folder`, found without regard to case; empty when there is none.
+// The existing data file in `folder`, found without regard to case; empty when there is none. In a
+// folder that can be entered but not listed, "Morlenka.dat" and then "morlenka.dat" are tried.
 std::filesystem::path findDataFile(const std::filesystem::path& folder);
 // The path the reader opens.
 std::filesystem::path dataFileForReading(const std::filesystem::path& folder);

@@ -41,7 +41,14 @@ void loadSection(std::string_view text, std::string_view name, ArticleTree& tree
 // Both sections from the raw bytes of a data file.
 void loadBook(std::string bytes, ArticleTree& first, ArticleTree& second, BookReport* report = nullptr);
 
-// Reads a whole file; throws Error("Cannot open file \"%s\". %s") with the system's reason.
+// Reads a whole regular file; throws Error("Cannot open file \"%s\". %s") with the system's reason.
+// Anything else (a folder, a FIFO, a device) is refused at once without blocking, and so is a file
+// larger than the memory can hold as a book ("File too large").
 std::string readFileBytes(const std::filesystem::path& path);
+
+// readFileBytes and loadBook, into two empty trees. When the trees do not fit in memory after all,
+// both are left empty and Error("Cannot open file ...") says so.
+void readBookFile(const std::filesystem::path& path, ArticleTree& first, ArticleTree& second,
+                  BookReport* report = nullptr);
 
 } // namespace zelmara

@@ -2,6 +2,7 @@
 
 #include "zelmara/data/ArticleTree.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -28,10 +29,17 @@ private:
 // "<" and ">" escaped, captions unchanged.
 void writeBook(const ArticleTree& first, const ArticleTree& second, ByteSink& sink);
 std::string bookBytes(const ArticleTree& first, const ArticleTree& second);
+// The number of bytes writeBook produces, found by one walk over the trees without producing them.
+std::uintmax_t bookSize(const ArticleTree& first, const ArticleTree& second);
 
-// Replaces the file at `path` safely: a new file in the same folder, flushed to disk, then renamed
-// over the old one with the old one's permission bits. On failure the old file is untouched,
-// nothing stray is left, and Error carries "Cannot create file \"%s\". %s" or "Stream write error".
+// Replaces the file at `path` safely: a new file in the folder of the file that `path` finally names
+// (through symbolic links), flushed to disk, then renamed over the old one with the old one's
+// permission bits; then the temporaries that killed saves left there are removed (see
+// StaleTemporaries.h). Refused before anything is written, with Error("Cannot create file \"%s\". %s"),
+// when the file is not a regular file, has more than one hard link (a save would split them), may
+// not be written by this user, or would not fit in the free space of its file system (FreeSpace.h).
+// On failure the old file is untouched, nothing stray is left, and Error carries that message or
+// "Stream write error".
 void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second);
 
 } // namespace zelmara

@@ -1,0 +1,158 @@
+// Saving the book: checks that refuse before anything is written, a temporary file beside the final
+// target, and the rename that puts it in place.
+
+#include "zelmara/data/DataFileWriter.h"
+
+#include "FileErrors.h"
+#include "SaveFolder.h"
+#include "zelmara/data/Error.h"
+#include "zelmara/data/FreeSpace.h"
+
+#include <cerrno>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelmara {
+
+namespace {
+
+using detail::throwCannotCreate;
+
+// The process umask without changing it: read from /proc where the kernel offers it; otherwise set
+// and restore it (harmless here, the program has no threads that create files).
+mode_t currentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// Refuses, before anything is written, to replace what a save must not replace. `target` is the
+// final file, `path` the name the user knows it by.
+void checkReplaceable(const std::filesystem::path& path, const std::filesystem::path& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return; // created anew; a missing folder is reported when the temporary is made
+        throwCannotCreate(path, errno);
+    }
+    if (!S_ISREG(st.st_mode))
+        throwCannotCreate(path, detail::notARegularFile(st.st_mode));
+    // A rename would give this name a file of its own and leave the other names with the old text;
+    // writing in place instead would break the promise of the complete old or the complete new file.
+    if (st.st_nlink > 1)
+        throwCannotCreate(path, "It has " + std::to_string(st.st_nlink) +
+                                    " hard links, which a save would split into separate files: remove "
+                                    "the other links, or make them symbolic links, and save again");
+    // The folder's rights would allow the rename; the file's own say whether this user may change it.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        throwCannotCreate(path, errno);
+}
+
+void checkFreeSpace(const std::filesystem::path& path, const std::filesystem::path& folder,
+                    std::uintmax_t size) {
+    // The old file keeps its room until the rename, so the new one needs its whole size.
+    const std::optional<std::uintmax_t> free = freeSpace(folder);
+    if (free && size > *free)
+        throwCannotCreate(path, "No space left on device: the book takes " + std::to_string(size) +
+                                    " bytes, and only " + std::to_string(*free) + " bytes are free there");
+}
+
+// The temporary file while it is being written: removed unless it was renamed into place.
+class TempFile {
+public:
+    // `path` names the target in error messages, as the caller gave it.
+    TempFile(const std::filesystem::path& target, const std::filesystem::path& path) {
+        const std::string pattern =
+            (detail::folderOf(target) / detail::temporaryTemplate(target.filename().string())).string();
+        name_.assign(pattern.begin(), pattern.end());
+        name_.push_back('\0');
+        fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            throwCannotCreate(path, errno);
+    }
+    ~TempFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!committed_)
+            ::unlink(name_.data());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    int fd() const { return fd_; }
+    const char* name() const { return name_.data(); }
+    void close() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0)
+            throw Error("Stream write error");
+    }
+    void committed() { committed_ = true; }
+
+private:
+    std::vector<char> name_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+void save(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second) {
+    int linkError = 0;
+    const std::filesystem::path target = detail::followLinks(path, linkError);
+    if (linkError != 0)
+        throwCannotCreate(path, linkError);
+    checkReplaceable(path, target);
+
+    const std::filesystem::path folder = detail::folderOf(target);
+    const std::string name = target.filename().string(); // nothing is allocated once the file is in place
+    detail::SaveFolder saveFolder(folder);
+    saveFolder.lockForSaving();
+    checkFreeSpace(path, folder, bookSize(first, second));
+
+    TempFile temp(target, path);
+    FdSink sink(temp.fd());
+    writeBook(first, second, sink);
+
+    // mkstemp makes the file 0600; the book keeps the bits of the file it replaces.
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+        ::fchmod(temp.fd(), old.st_mode & 07777);
+        // Keeps the owner when run with the rights to; an ordinary user simply stays the owner.
+        [[maybe_unused]] const int ignored = ::fchown(temp.fd(), old.st_uid, old.st_gid);
+    } else {
+        ::fchmod(temp.fd(), 0666 & ~currentUmask());
+    }
+    if (::fsync(temp.fd()) != 0)
+        throw Error("Stream write error");
+    temp.close();
+
+    if (::rename(temp.name(), target.c_str()) != 0)
+        throwCannotCreate(path, errno);
+    temp.committed();
+    saveFolder.sync();
+    saveFolder.removeTemporariesOf(name);
+}
+
+} // namespace
+
+void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second) {
+    try {
+        save(path, first, second);
+    } catch (const std::bad_alloc&) {
+        // The temporary is gone with the stack; the old file was never touched.
+        throwCannotCreate(path, ENOMEM);
+    }
+}
+
+} // namespace zelmara

@@ -1,0 +1,9 @@
+#include "FailureReason.h"
+
+#include <new>
+
+QString failureReason(const std::exception& failure) {
+    if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return QStringLiteral("недостаточно памяти");
+    return QString::fromLocal8Bit(failure.what());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// Small pieces the writer's and the save's tests share.
+
+#include "zelmara/data/ArticleTree.h"
+#include "zelmara/data/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace zelmara::test {
+
+inline std::unique_ptr<TInfo> info(std::string text = {}) {
+    return std::make_unique<TInfo>(TInfo{std::move(text)});
+}
+
+inline const std::string kEmptyBook = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                                      "<MorlenkaDorv>\r\n"
+                                      "<Morlenka>\r\n"
+                                      "</Morlenka>\r\n"
+                                      "\r\n"
+                                      "<Dorv>\r\n"
+                                      "</Dorv>\r\n"
+                                      "</MorlenkaDorv>\r\n";
+
+inline mode_t modeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+// The message of the Error that `action` throws, "no error" when it throws none.
+inline std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+} // namespace zelmara::test

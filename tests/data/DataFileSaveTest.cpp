@@ -1,0 +1,344 @@
+#include "zelmara/data/DataFileWriter.h"
+#include "zelmara/data/Error.h"
+#include "zelmara/data/FreeSpace.h"
+#include "zelmara/data/StaleTemporaries.h"
+
+#include "BookHelpers.h"
+#include "OrdinaryUser.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace zelmara;
+using zelmara::test::errorOf;
+using zelmara::test::info;
+using zelmara::test::kEmptyBook;
+using zelmara::test::modeOf;
+
+namespace {
+
+// What the tests below save: one article, unlike any old content they set up.
+struct NewBook {
+    ArticleTree first, second;
+    NewBook() { first.addRoot("A", info("new text")); }
+    std::string bytes() const { return bookBytes(first, second); }
+    void saveTo(const std::filesystem::path& path) const { saveBookFile(path, first, second); }
+};
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+ino_t inodeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_ino;
+}
+
+} // namespace
+
+using DataFileSaveTest = zelmara::test::TempFolder;
+
+TEST_F(DataFileSaveTest, replacesTheFileKeepingItsPermissions) {
+    const auto path = folder / "morlenka.dat";
+    writeFile(path, "old");
+    ::chmod(path.c_str(), 0604);
+    ArticleTree first, second;
+    first.addRoot("A", info("a"));
+    saveBookFile(path, first, second);
+    EXPECT_EQ(readFile(path), bookBytes(first, second));
+    EXPECT_EQ(modeOf(path), 0604u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat"}));
+}
+
+TEST_F(DataFileSaveTest, newFile_getsDefaultPermissionsUnderTheUmask) {
+    const mode_t old = ::umask(027);
+    ArticleTree first, second;
+    saveBookFile(folder / "morlenka.dat", first, second);
+    ::umask(old);
+    EXPECT_EQ(readFile(folder / "morlenka.dat"), kEmptyBook);
+    EXPECT_EQ(modeOf(folder / "morlenka.dat"), 0640u);
+}
+
+TEST_F(DataFileSaveTest, folderMissing_cannotCreateFile) {
+    const auto path = folder / "missing" / "morlenka.dat";
+    ArticleTree first, second;
+    EXPECT_EQ(errorOf([&] { saveBookFile(path, first, second); }),
+              "Cannot create file \"" + path.string() + "\". No such file or directory");
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(DataFileSaveTest, targetIsAFolder_cannotCreateFileAndLeavesNothingBehind) {
+    const auto path = folder / "morlenka.dat";
+    std::filesystem::create_directory(path);
+    ArticleTree first, second;
+    EXPECT_EQ(errorOf([&] { saveBookFile(path, first, second); }),
+              "Cannot create file \"" + path.string() + "\". Is a directory");
+    EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat"}));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// A file size limit makes the writes fail part way, as a full disk does.
+TEST_F(DataFileSaveTest, writeFailingMidway_keepsTheOldFileAndLeavesNothingBehind) {
+    const auto path = folder / "morlenka.dat";
+    writeFile(path, "old content");
+    ArticleTree first, second;
+    first.addRoot("A", info(std::string(3'000'000, 'x')));
+
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = 100'000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::string error = errorOf([&] { saveBookFile(path, first, second); });
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(error, "Stream write error");
+    EXPECT_EQ(readFile(path), "old content");
+    EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat"}));
+}
+
+TEST_F(DataFileSaveTest, staleTemporaries_removedAtStartAndAfterASave_lookAlikesLeft) {
+    const auto path = folder / "morlenka.dat";
+    const std::vector<std::string> stale = {".morlenka.dat.zelmara-AbC123", ".morlenka.dat.zelmara-000000"};
+    std::vector<std::string> left = {
+        "morlenka.dat",
+        ".morlenka.dat.zelmara-AbC12",   // one character short
+        ".morlenka.dat.zelmara-AbC1234", // one too many
+        ".morlenka.dat.zelmara-AbC_23",  // not a character mkstemp uses
+        ".morlenka.dat.backup",          // somebody else's naming
+        ".morlenka.dat.AbC123",
+        "morlenka.dat.zelmara-AbC123",  // not hidden
+        ".Morlenka.dat.zelmara-AbC123", // another file's
+        ".other.dat.zelmara-AbC123",
+        ".morlenka.dat.zelmara-Dir123", // a folder
+        ".morlenka.dat.zelmara-Lnk123", // a symbolic link, to the book itself
+    };
+    for (const std::string& name : left)
+        writeFile(folder / name, "kept");
+    std::filesystem::remove(folder / ".morlenka.dat.zelmara-Dir123");
+    std::filesystem::create_directory(folder / ".morlenka.dat.zelmara-Dir123");
+    std::filesystem::remove(folder / ".morlenka.dat.zelmara-Lnk123");
+    std::filesystem::create_symlink("morlenka.dat", folder / ".morlenka.dat.zelmara-Lnk123");
+    std::sort(left.begin(), left.end());
+
+    for (const std::string& name : stale)
+        writeFile(folder / name, "partial");
+    EXPECT_EQ(removeStaleTemporaries(path), stale.size());
+    EXPECT_EQ(names(), left);
+    EXPECT_EQ(readFile(path), "kept");
+
+    for (const std::string& name : stale)
+        writeFile(folder / name, "partial");
+    const NewBook book;
+    book.saveTo(path);
+    EXPECT_EQ(names(), left);
+    EXPECT_EQ(readFile(path), book.bytes());
+}
+
+TEST_F(DataFileSaveTest, staleTemporaries_leftWhileAnotherSaveIsUnderWayThere) {
+    const auto path = folder / "morlenka.dat";
+    const auto temporary = folder / ".morlenka.dat.zelmara-Other1";
+    writeFile(path, "old");
+    writeFile(temporary, "another instance is writing this");
+    // What a save in another instance holds while its temporary exists.
+    const int otherSave = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(otherSave, LOCK_SH), 0);
+
+    EXPECT_EQ(removeStaleTemporaries(path), 0u);
+    const NewBook book;
+    book.saveTo(path); // saves run side by side
+    EXPECT_EQ(readFile(path), book.bytes());
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+
+    ::close(otherSave);
+    EXPECT_EQ(removeStaleTemporaries(path), 1u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat"}));
+}
+
+TEST_F(DataFileSaveTest, fileTheUserMayNotWrite_isNeverReplaced) {
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"read-only file in a writable folder", 0777, 0444, true},
+        {"writable file in a read-only folder", 0555, 0666, true},
+        {"writable file in a writable folder", 0777, 0666, false},
+    };
+    std::filesystem::permissions(folder, std::filesystem::perms(0711));
+    const NewBook book;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto sub = folder / c.what;
+        const auto path = sub / "morlenka.dat";
+        std::filesystem::create_directory(sub);
+        writeFile(path, "old");
+        ::chmod(path.c_str(), c.fileMode);
+        ::chmod(sub.c_str(), c.folderMode);
+
+        const std::optional<std::string> outcome = zelmara::test::asOrdinaryUser([&] {
+            const std::string error = errorOf([&] { book.saveTo(path); });
+            return error + " | " + readFile(path) + " | " + testing::PrintToString(namesIn(sub));
+        });
+        ::chmod(sub.c_str(), 0700);
+        if (!outcome)
+            GTEST_SKIP() << "running as root, and there is no user \"nobody\" to try this as";
+        const std::string expected =
+            c.refused ? "Cannot create file \"" + path.string() + "\". Permission denied | old"
+                      : "no error | " + book.bytes();
+        EXPECT_EQ(*outcome,
+                  expected + " | " + testing::PrintToString(std::vector<std::string>{"morlenka.dat"}));
+        EXPECT_EQ(modeOf(path), c.fileMode);
+    }
+}
+
+TEST_F(DataFileSaveTest, symbolicLinks_keptAndTheirFinalTargetSaved) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // in data/: name and what it points to
+        std::string target;                                     // the final file, from the test's folder
+        bool targetExists;
+    };
+    const std::string real = (folder / "real").string();
+    const Case cases[] = {
+        {"relative", {{"morlenka.dat", "../real/book.dat"}}, "real/book.dat", true},
+        {"absolute", {{"morlenka.dat", real + "/book.dat"}}, "real/book.dat", true},
+        {"chain", {{"morlenka.dat", "step.dat"}, {"step.dat", real + "/book.dat"}}, "real/book.dat", true},
+        {"dangling", {{"morlenka.dat", "../real/new.dat"}}, "real/new.dat", false},
+    };
+    const NewBook book;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder / "data");
+        std::filesystem::remove_all(folder / "real");
+        std::filesystem::create_directory(folder / "data");
+        std::filesystem::create_directory(folder / "real");
+        for (const auto& [name, to] : c.links)
+            std::filesystem::create_symlink(to, folder / "data" / name);
+        const auto target = folder / c.target;
+        if (c.targetExists) {
+            writeFile(target, "old");
+            ::chmod(target.c_str(), 0640);
+        }
+        // Left by a killed save through the link, beside the file it replaces.
+        const std::string stale = "." + target.filename().string() + ".zelmara-Stale1";
+        writeFile(folder / "real" / stale, "partial");
+
+        EXPECT_EQ(removeStaleTemporaries(folder / "data" / "morlenka.dat"), 1u);
+        writeFile(folder / "real" / stale, "partial");
+        book.saveTo(folder / "data" / "morlenka.dat");
+
+        EXPECT_EQ(readFile(target), book.bytes());
+        if (c.targetExists) {
+            EXPECT_EQ(modeOf(target), 0640u);
+        }
+        std::vector<std::string> links;
+        for (const auto& [name, to] : c.links) {
+            links.push_back(name);
+            EXPECT_EQ(std::filesystem::read_symlink(folder / "data" / name).string(), to);
+        }
+        std::sort(links.begin(), links.end());
+        EXPECT_EQ(namesIn(folder / "data"), links);
+        EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{target.filename().string()});
+    }
+}
+
+TEST_F(DataFileSaveTest, somethingOtherThanAFileBehindTheName_refusedAndLeftAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a link to itself", [](const auto& p) { std::filesystem::create_symlink(p.filename(), p); },
+         "Too many levels of symbolic links"},
+        {"a FIFO", [](const auto& p) { ::mkfifo(p.c_str(), 0666); }, "Is a named pipe, not a regular file"},
+        {"a link to a FIFO",
+         [](const auto& p) {
+             ::mkfifo((p.parent_path() / "pipe").c_str(), 0666);
+             std::filesystem::create_symlink("pipe", p);
+         },
+         "Is a named pipe, not a regular file"},
+    };
+    const NewBook book;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        const auto path = folder / "morlenka.dat";
+        c.make(path);
+        const std::vector<std::string> before = names();
+        EXPECT_EQ(errorOf([&] { book.saveTo(path); }),
+                  "Cannot create file \"" + path.string() + "\". " + c.reason);
+        EXPECT_EQ(names(), before);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe"));
+}
+
+// A rename would leave the other names with the old text; the save refuses instead.
+TEST_F(DataFileSaveTest, fileWithHardLinks_refusedAndLinksKept) {
+    const auto path = folder / "morlenka.dat";
+    const auto other = folder / "copy.dat";
+    writeFile(path, "old");
+    std::filesystem::create_hard_link(path, other);
+    const NewBook book;
+    EXPECT_EQ(errorOf([&] { book.saveTo(path); }),
+              "Cannot create file \"" + path.string() +
+                  "\". It has 2 hard links, which a save would split into separate files: remove the other "
+                  "links, or make them symbolic links, and save again");
+    EXPECT_EQ(inodeOf(path), inodeOf(other));
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(names(), (std::vector<std::string>{"copy.dat", "morlenka.dat"}));
+}
+
+TEST_F(DataFileSaveTest, bookLargerThanTheFreeSpace_refusedNamingBothFigures) {
+    const auto path = folder / "morlenka.dat";
+    const NewBook book;
+    const std::uintmax_t size = book.bytes().size();
+    struct Case {
+        std::optional<std::uintmax_t> free;
+        bool refused;
+    };
+    const Case cases[] = {{size - 1, true}, {0, true}, {size, false}, {std::nullopt, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.free));
+        writeFile(path, "old");
+        std::vector<std::filesystem::path> asked;
+        const FreeSpaceOverride probe([&](const std::filesystem::path& at) {
+            asked.push_back(at);
+            return c.free;
+        });
+        const std::string error = errorOf([&] { book.saveTo(path); });
+        if (c.refused) {
+            EXPECT_EQ(error, "Cannot create file \"" + path.string() +
+                                 "\". No space left on device: the book takes " + std::to_string(size) +
+                                 " bytes, and only " + std::to_string(*c.free) + " bytes are free there");
+            EXPECT_EQ(readFile(path), "old");
+        } else {
+            EXPECT_EQ(error, "no error");
+            EXPECT_EQ(readFile(path), book.bytes());
+        }
+        EXPECT_EQ(asked, std::vector<std::filesystem::path>{folder});
+        EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat"}));
+    }
+}

@@ -1,0 +1,123 @@
+#include "zelmara/viewer/LinkScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zelmara {
+namespace {
+
+// A link as the test sees it: its node number as written, and its reading.
+struct Found {
+    std::string written;
+    std::int32_t number = 0;
+    bool operator==(const Found&) const = default;
+};
+
+void PrintTo(const Found& f, std::ostream* os) {
+    *os << '"' << f.written << "\"=" << f.number;
+}
+
+struct ScanCase {
+    std::string html;
+    std::vector<Found> links;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) {
+    *os << '"' << c.html << '"';
+}
+
+std::vector<Found> scan(const std::string& html) {
+    std::vector<Found> found;
+    for (const ArticleLinkAt& link : findArticleLinks(html))
+        found.push_back({html.substr(link.numberBegin, link.numberEnd - link.numberBegin), link.number});
+    return found;
+}
+
+class LinkScannerTest : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(LinkScannerTest, findsTheLinksTheBrowserFollows) {
+    EXPECT_EQ(scan(GetParam().html), GetParam().links);
+}
+
+const std::vector<Found> none;
+
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, LinkScannerTest,
+    testing::Values(
+        // Quoting, letter case and white space inside the tag.
+        ScanCase{"<a href=\"tree5\">x</a>", {{"5", 5}}}, ScanCase{"<A HREF='tree12'>x</A>", {{"12", 12}}},
+        ScanCase{"<a href=tree7>x</a>", {{"7", 7}}}, ScanCase{"< a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<a\r\nhref = \"tree5\" >x</a>", {{"5", 5}}}, ScanCase{"<a\xA0href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<a 'href'=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<a title=\"a > b\" href=tree5>x</a>", {{"5", 5}}},
+        // Every address form the link handler reads; the number is whatever follows "tree".
+        ScanCase{"<a href=\"about:blankTREE5\">", {{"5", 5}}},
+        ScanCase{"<a href=\"blanktree5\">", {{"5", 5}}}, ScanCase{"<a href=\"tree$1F\">", {{"$1F", 31}}},
+        ScanCase{"<a href=\"tree0x1f\">", {{"0x1f", 31}}}, ScanCase{"<a href=\"treeX10\">", {{"X10", 16}}},
+        ScanCase{"<a href=\"tree  +7\">", {{"  +7", 7}}}, ScanCase{"<a href=\"tree007\">", {{"007", 7}}},
+        ScanCase{"<a href=\"tree-3\">", {{"-3", -3}}}, ScanCase{"<a href=\"tree\">", {{"", 0}}},
+        ScanCase{"<a href=\"treeabc\">", {{"abc", 0}}}, ScanCase{"<a href=\"tree5\x01more\">", {{"5", 5}}},
+        // Numeric character references, in double quotes and unquoted; single quotes take them literally.
+        ScanCase{"<a href=\"tree&#53;\">", {{"&#53;", 5}}}, ScanCase{"<a href=tr&#101;e5>", {{"5", 5}}},
+        ScanCase{"<a href=\"tree&#x35;1\">", {{"&#x35;1", 51}}},
+        ScanCase{"<a href='tree&#53;'>", {{"&#53;", 0}}}, ScanCase{"<a href=\"tree5&#1;x\">", {{"5", 5}}},
+        ScanCase{"<a href=\"tree&#0000053;\">", {{"&#0000053;", 5}}},
+        ScanCase{"<a href=\"tree&#00000053;\">", {{"&#00000053;", 0}}},
+        ScanCase{"<a href=\"tree&#53\">", {{"&#53", 0}}}, ScanCase{"<&#97; href=tree5>", {{"5", 5}}},
+        ScanCase{"<a h&#114;ef=tree5>", {{"5", 5}}},
+        // The last non-empty href is the address; one without a value reads as "1".
+        ScanCase{"<a href=\"tree1\" href=\"tree2\">", {{"2", 2}}},
+        ScanCase{"<a href=\"tree1\" href=\"\">", {{"1", 1}}}, ScanCase{"<a href=\"tree1\" href>", none},
+        // Not article links.
+        ScanCase{"<a href=\"http://x/tree5\">", none}, ScanCase{"<a href=\" tree5\">", none},
+        ScanCase{"<ahref=\"tree5\">", none}, ScanCase{"<b href=\"tree5\">", none},
+        ScanCase{"<area href=\"tree5\">", none}, ScanCase{"<a name=\"tree5\">", none},
+        ScanCase{"<a/href=tree5>", none},
+        // What hides a link from the reader: comments, self-closing and unterminated tags, quoted values,
+        // a stray "<" that swallows everything up to the next ">".
+        ScanCase{"<!-- <a href=tree5>x</a> --><a href=tree6>", {{"6", 6}}},
+        ScanCase{"<!--> <a href=tree5>", none}, ScanCase{"<!DOCTYPE html><a href=tree5>", {{"5", 5}}},
+        ScanCase{"<a href=\"tree5\"/>x", none}, ScanCase{"<a href=tree5 / >x", none},
+        ScanCase{"<a href=\"tree5>x</a>", none}, ScanCase{"x <a href=tree5", none},
+        ScanCase{"<img alt='<a href=\"tree5\">'>", none}, ScanCase{"x < y <a href=tree5>z</a>", none},
+        ScanCase{"x < y> <a href=tree5>z</a>", {{"5", 5}}},
+        // Several links, in text order.
+        ScanCase{"<p><a href=tree1>a</a>, <a href='tree22'>b</a></p><a href=\"about:tree333\">c</a>",
+                 {{"1", 1}, {"22", 22}, {"333", 333}}}));
+
+TEST(LinkScannerPositionsTest, spanTheTagTheAddressAndTheNumber) {
+    const std::string html = "<p><A HREF=\"about:tree12\x01x\">see</A></p>";
+    const std::vector<ArticleLinkAt> links = findArticleLinks(html);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(html.substr(links[0].tagBegin, links[0].tagEnd - links[0].tagBegin),
+              "<A HREF=\"about:tree12\x01x\">");
+    EXPECT_EQ(html.substr(links[0].addressBegin, links[0].addressEnd - links[0].addressBegin),
+              "about:tree12\x01x");
+    EXPECT_EQ(html.substr(links[0].numberBegin, links[0].numberEnd - links[0].numberBegin), "12");
+}
+
+TEST(AnchorCloseTagTest, findsTheTagThatEndsTheAnchor) {
+    struct Case {
+        std::string html;
+        std::string closing; // empty: none
+    };
+    const Case cases[] = {
+        {"<a href=tree1>x</a>y", "</a>"},
+        {"<a href=tree1>x<b>y</b></A >z", "</A >"},
+        {"<a href=tree1>x<!-- </a> --></a>", "</a>"},
+        {"<a href=tree1>x", ""},
+        {"<a href=tree1>x<a href=tree2>y</a>", ""}, // another anchor opens first
+    };
+    for (const Case& c : cases) {
+        const std::vector<ArticleLinkAt> links = findArticleLinks(c.html);
+        ASSERT_FALSE(links.empty()) << c.html;
+        const auto close = anchorCloseTag(c.html, links[0].tagEnd);
+        EXPECT_EQ(close ? c.html.substr(close->first, close->second - close->first) : "", c.closing)
+            << c.html;
+    }
+}
+
+} // namespace
+} // namespace zelmara
