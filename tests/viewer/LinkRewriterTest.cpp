@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
             "<abbr href=\"tree5\"><link href=\"tree5\">", "<abbr href=\"tree5\"><link href=\"tree5\">", {}},
         RewriteCase{
             "href=\"tree5\" <!-- <a href=\"tree5\"> -->", "href=\"tree5\" <!-- <a href=\"tree5\"> -->", {}},
-        RewriteCase{"a < b <a href=\"tree2\"", "a < b <a href=\"p2\"", {}}));
+        // An anchor left open at the end is no link to the browser.
+        RewriteCase{"a < b <a href=\"tree2\">c", "a < b <a href=\"p2\">c", {}},
+        RewriteCase{"a < b <a href=\"tree2\"", "a < b <a href=\"tree2\"", {}}));
 
 } // namespace
 } // namespace zelmara
