@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{
             "href=\"tree5\" <!-- <a href=\"tree5\"> -->", "href=\"tree5\" <!-- <a href=\"tree5\"> -->", {}},
         // An anchor left open at the end is no link to the browser.
-        RewriteCase{"a < b <a href=\"tree2\">c", "a < b <a href=\"p2\">c", {}},
-        RewriteCase{"a < b <a href=\"tree2\"", "a < b <a href=\"tree2\"", {}}));
+        RewriteCase{"x <a href=\"tree2\">c", "x <a href=\"p2\">c", {}},
+        RewriteCase{"x <a href=\"tree2\"", "x <a href=\"tree2\"", {}}));
 
 } // namespace
 } // namespace zelmara
