@@ -3,6 +3,7 @@
 
 #include "ArticlePanel.h"
 #include "ArticleTreeView.h"
+#include "BookSearch.h"
 #include "Cp1251Codec.h"
 #include "zelmara/data/Cp1251.h"
 
@@ -63,4 +64,5 @@ void MainWindow::commitEditedArticle() {
     articlePanel_->showPage(currentNode_->info()->ArticleText);
     articlePanel_->clearArticleModified();
     book_.unsavedChanges = true;
+    reading_.search->invalidate();
 }

@@ -76,6 +76,7 @@ MainWindow::MainWindow(UserPrompts& prompts, EditorClipboard& clipboard, QWidget
     buildMenus();
     buildHistoryActions();
     connectEditing();
+    buildReadingAids();
     resize(kClientWidth, kClientHeight);
 }
 
