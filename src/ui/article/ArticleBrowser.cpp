@@ -1,5 +1,6 @@
 #include "ArticleBrowser.h"
 
+#include "ChildListDocument.h"
 #include "Cp1251Codec.h"
 #include "zelmara/viewer/PageComposer.h"
 
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QUrl>
 
@@ -31,10 +33,31 @@ ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent) {
     document()->setDefaultStyleSheet(QStringLiteral("a { color: #000000; }"));
 
     connect(this, &QTextBrowser::anchorClicked, this, &ArticleBrowser::onAnchorClicked);
+    connect(this, &QTextEdit::textChanged, this, [this] { shownPage_.clear(); });
 }
 
 void ArticleBrowser::showPage(std::string_view body) {
-    setHtml(fromCp1251(zelmara::pageBytes(body)));
+    std::string page = zelmara::pageBytes(body);
+    const std::optional<zelmara::SplitChildList> list = zelmara::splitPlainChildList(body);
+    if (!list || !showLongChildList(*this, body, *list))
+        setHtml(fromCp1251(page));
+    shownPage_ = std::move(page);
+}
+
+void ArticleBrowser::showPages(const std::vector<std::string>& bodies) {
+    if (!bodies.empty() && !shownPage_.empty() && zelmara::pageBytes(bodies.back()) == shownPage_) {
+        showFromTheTop();
+        return;
+    }
+    for (const std::string& body : bodies)
+        showPage(body);
+}
+
+// Where a page loaded afresh starts: scrolled to its top, the caret at its start, nothing selected.
+void ArticleBrowser::showFromTheTop() {
+    setTextCursor(QTextCursor(document()));
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
 }
 
 void ArticleBrowser::followLink(const QString& address) {

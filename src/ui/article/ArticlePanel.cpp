@@ -64,6 +64,10 @@ void ArticlePanel::showPage(std::string_view body) {
     browser_->showPage(body);
 }
 
+void ArticlePanel::showPages(const std::vector<std::string>& bodies) {
+    browser_->showPages(bodies);
+}
+
 void ArticlePanel::loadArticle(const QString& text) {
     editor_->setArticleText(text);
     editor_->moveCaretToStart();
