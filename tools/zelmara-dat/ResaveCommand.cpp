@@ -1,9 +1,9 @@
 // resave IN OUT: reads a data file and writes it as the program's save does.
 
 #include "Book.h"
-#include "LargeHeap.h"
 
 #include "zelmara/data/DataFileWriter.h"
+#include "zelmara/data/LargeHeap.h"
 
 #include <system_error>
 
