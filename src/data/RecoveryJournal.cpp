@@ -261,7 +261,11 @@ void RecoveryJournal::recordCommit(const ArticleNode& node, std::string_view tex
 }
 
 void RecoveryJournal::recordDraft(const ArticleNode& node, std::string_view editorText) {
-    if (draftNode_ == &node && draftText_ == editorText)
+    // A draft that equals its base changes nothing: an article only looked at, or typed in and undone.
+    const std::string_view base = draftNode_ == &node ? std::string_view(draftText_)
+                                  : node.info()       ? std::string_view(node.info()->ArticleText)
+                                                      : std::string_view();
+    if (editorText == base)
         return;
     recordText(JournalOp::Draft, node, editorText);
 }

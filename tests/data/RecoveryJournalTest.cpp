@@ -94,6 +94,18 @@ TEST_F(RecoveryJournalTest, nothingIsWrittenBeforeTheFirstChange_andStartOverRem
     EXPECT_EQ(s.journal->failure(), "");
 }
 
+TEST_F(RecoveryJournalTest, draftThatChangesNothing_isNotRecorded) {
+    JournalSession s(folder, kSmallBook);
+    ArticleNode& a = *s.live.first.root(0);
+    s.type(a, "a"); // the article as loaded into the editor
+    EXPECT_FALSE(std::filesystem::exists(s.journal->path()));
+    s.type(a, "ab");
+    s.type(a, "ab");
+    s.type(a, "a"); // typed and undone: the draft is back to the article, and that is recorded
+    EXPECT_EQ(parseJournal(s.journalBytes(), s.stamp).entries.size(), 2u);
+    EXPECT_EQ(s.replayed(), s.expected());
+}
+
 TEST_F(RecoveryJournalTest, replayOnTheBookAsRead_reproducesEveryKindOfChange) {
     JournalSession s(folder, kSmallBook);
     editEverything(s);

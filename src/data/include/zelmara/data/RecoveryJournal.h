@@ -55,7 +55,8 @@ public:
     void recordRename(const ArticleNode& node, std::string_view caption);
     // Before the article takes the committed text.
     void recordCommit(const ArticleNode& node, std::string_view text);
-    // The editor's text for `node`, not committed yet.
+    // The editor's text for `node`, not committed yet; nothing is recorded while it equals the text
+    // the journal last knew for the node.
     void recordDraft(const ArticleNode& node, std::string_view editorText);
 
     // Goes on with a journal found at start-up and replayed on the trees: what lies past `length` is
