@@ -41,6 +41,7 @@ ArticlePanel::ArticlePanel(UserPrompts& prompts, EditorClipboard& clipboard, QWi
     connect(browser_, &ArticleBrowser::cannotOpen, this,
             [&prompts](const QString& message) { prompts.showError(message); });
     connect(toolbar_, &EditorToolbar::viewModeRequested, this, &ArticlePanel::viewModeRequested);
+    connect(editor_, &ArticleEditor::textChanged, this, &ArticlePanel::editorTextChanged);
 }
 
 bool ArticlePanel::isEditMode() const {

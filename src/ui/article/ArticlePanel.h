@@ -52,6 +52,8 @@ signals:
     void beforeNavigate(const QString& address, bool* cancel);
     // The toolbar's "Просмотр" button.
     void viewModeRequested();
+    // The editor's text changed, by the user or by loading.
+    void editorTextChanged();
 
 private:
     QLabel* banner_;

@@ -19,6 +19,7 @@
 
 class ArticlePanel;
 class ArticleTreeView;
+class BookRecovery;
 class EditorClipboard;
 class QAction;
 class QMenu;
@@ -113,6 +114,7 @@ private:
     zelmara::ArticleNode* currentNode_ = nullptr;
     std::string captionBeforeRename_; // the caption of the node whose renaming began last
     std::unique_ptr<QWidget> splash_;
+    std::unique_ptr<BookRecovery> recovery_; // after the book: goes first, as it records the book's changes
 
     QTabWidget* tabs_ = nullptr;
     ArticleTreeView* firstTree_ = nullptr;

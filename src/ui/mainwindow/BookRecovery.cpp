@@ -1,0 +1,112 @@
+// Recording the window's changes in the recovery journal as they happen.
+#include "BookRecovery.h"
+
+#include "ArticlePanel.h"
+#include "Book.h"
+#include "Cp1251Codec.h"
+#include "UserPrompts.h"
+#include "zelmara/data/DataFileLocation.h"
+#include "zelmara/data/RecoveryJournal.h"
+
+BookRecovery::BookRecovery(Book& book, UserPrompts& prompts, ArticlePanel& panel,
+                           std::function<zelmara::ArticleNode*()> currentNode, QObject* parent)
+    : QObject(parent), book_(book), prompts_(prompts), panel_(panel), currentNode_(std::move(currentNode)) {
+    draftTimer_.setSingleShot(true);
+    draftTimer_.setInterval(kDraftDelayMs);
+    // Started by the first change not yet recorded and not restarted by the next ones, so that even
+    // typing without a pause is kept at least once a second.
+    connect(&panel_, &ArticlePanel::editorTextChanged, this, [this] {
+        if (journal_ && !draftTimer_.isActive())
+            draftTimer_.start();
+    });
+    connect(&draftTimer_, &QTimer::timeout, this, &BookRecovery::recordDraft);
+}
+
+BookRecovery::~BookRecovery() = default;
+
+std::filesystem::path BookRecovery::dataFile() const {
+    return zelmara::dataFileForWriting(book_.folder);
+}
+
+void BookRecovery::bookLoaded() {
+    journal_.reset();
+    // Changes to a book that could not be read are never saved, so there is nothing to keep either;
+    // a journal left beside that file stays for when it can be read again.
+    if (book_.fileUnreadable)
+        return;
+    const std::filesystem::path file = dataFile();
+    journal_ =
+        std::make_unique<zelmara::RecoveryJournal>(file, book_.first, book_.second, zelmara::stampOf(file));
+}
+
+void BookRecovery::reportFailure() {
+    if (failureReported_ || !journal_)
+        return;
+    const std::string failure = journal_->failure();
+    if (failure.empty())
+        return;
+    failureReported_ = true;
+    prompts_.showError(QStringLiteral("Изменения не записываются для восстановления после сбоя: %1")
+                           .arg(fromCp1251(failure)));
+}
+
+void BookRecovery::recordInsert(const zelmara::ArticleNode& added) {
+    if (journal_) {
+        journal_->recordInsert(added);
+        reportFailure();
+    }
+}
+
+void BookRecovery::recordRemove(const zelmara::ArticleNode& node) {
+    if (journal_) {
+        journal_->recordRemove(node);
+        reportFailure();
+    }
+}
+
+void BookRecovery::recordMove(const zelmara::ArticleNode& node, const zelmara::ArticleNode* target,
+                              zelmara::ArticleTree::Place place) {
+    if (journal_) {
+        journal_->recordMove(node, target, place);
+        reportFailure();
+    }
+}
+
+void BookRecovery::recordRename(const zelmara::ArticleNode& node, std::string_view caption) {
+    if (journal_) {
+        journal_->recordRename(node, caption);
+        reportFailure();
+    }
+}
+
+void BookRecovery::recordCommit(const zelmara::ArticleNode& node, std::string_view text) {
+    if (journal_) {
+        draftTimer_.stop(); // the commit holds what the draft would
+        journal_->recordCommit(node, text);
+        reportFailure();
+    }
+}
+
+void BookRecovery::recordDraft() {
+    zelmara::ArticleNode* node = currentNode_();
+    if (!journal_ || !node || !panel_.isArticleModified())
+        return;
+    // Converted as the commit converts it, so the recovered article is what the commit would store.
+    journal_->recordDraft(*node, toCp1251WithCharRefs(panel_.editedText()));
+    reportFailure();
+}
+
+void BookRecovery::startOver() {
+    draftTimer_.stop();
+    failureReported_ = false;
+    if (journal_)
+        journal_->startOver(zelmara::stampOf(dataFile()));
+}
+
+void BookRecovery::changesSaved() {
+    startOver();
+}
+
+void BookRecovery::changesGivenUp() {
+    startOver();
+}
