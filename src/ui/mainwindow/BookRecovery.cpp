@@ -50,15 +50,27 @@ void BookRecovery::reportFailure() {
                            .arg(fromCp1251(failure)));
 }
 
+// Text typed and not yet recorded goes into the journal before a later change of another kind, so
+// that the journal always holds a state the window was in: never a later change without the typing
+// that came before it.
+void BookRecovery::recordPendingDraft() {
+    if (draftTimer_.isActive()) {
+        draftTimer_.stop();
+        recordDraft();
+    }
+}
+
 void BookRecovery::recordInsert(const zelmara::ArticleNode& added) {
     if (journal_) {
         journal_->recordInsert(added);
+        recordPendingDraft(); // after the insertion, as its node indices count the new node
         reportFailure();
     }
 }
 
 void BookRecovery::recordRemove(const zelmara::ArticleNode& node) {
     if (journal_) {
+        recordPendingDraft();
         journal_->recordRemove(node);
         reportFailure();
     }
@@ -67,6 +79,7 @@ void BookRecovery::recordRemove(const zelmara::ArticleNode& node) {
 void BookRecovery::recordMove(const zelmara::ArticleNode& node, const zelmara::ArticleNode* target,
                               zelmara::ArticleTree::Place place) {
     if (journal_) {
+        recordPendingDraft();
         journal_->recordMove(node, target, place);
         reportFailure();
     }
@@ -74,6 +87,7 @@ void BookRecovery::recordMove(const zelmara::ArticleNode& node, const zelmara::A
 
 void BookRecovery::recordRename(const zelmara::ArticleNode& node, std::string_view caption) {
     if (journal_) {
+        recordPendingDraft();
         journal_->recordRename(node, caption);
         reportFailure();
     }

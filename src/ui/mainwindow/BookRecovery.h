@@ -55,6 +55,7 @@ public:
 
 private:
     void recordDraft();
+    void recordPendingDraft();
     void reportFailure();
     void startOver();
     std::filesystem::path dataFile() const;

@@ -121,6 +121,22 @@ private slots:
         QCOMPARE(bookBytes(), held);
     }
 
+    // The journal never holds a later change without the typing that came before it.
+    void typingJustBeforeAChangeOfTheTree_isKeptWithIt() {
+        f_->open();
+        f_->editOn(0);
+        f_->select(0, 3);
+        f_->typeAtEnd(QStringLiteral("Набрано только что"));
+        w().onRenameStarted(f_->tree(0), &f_->node(0, 3));
+        w().onRenamed(f_->tree(0), &f_->node(0, 3), QStringLiteral("Сын, переименованный"));
+        const QByteArray held = heldBytes();
+        crash();
+
+        f_->prompts.answers = {true};
+        f_->openOnFolder();
+        QCOMPARE(bookBytes(), held);
+    }
+
     void closing_removesTheJournal_whetherSavedOrGivenUp() {
         for (const bool save : {true, false}) {
             init();
