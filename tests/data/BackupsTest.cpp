@@ -1,4 +1,5 @@
 #include "zelmara/data/Backups.h"
+#include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/Error.h"
 
 #include "TempFolder.h"
@@ -8,6 +9,8 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zelmara;
 using namespace zelmara::test;
@@ -138,4 +141,85 @@ TEST_F(BackupsTest, stepHookIsToldEachStep_andGoesWithItsScope) {
     EXPECT_EQ(steps, (std::vector<int>{1, 2}));
     detail::saveStepDone();
     EXPECT_EQ(steps.size(), 2u);
+}
+
+namespace {
+
+// The data file of version `n`: one article captioned "v<n>".
+std::string versionBytes(int n) {
+    ArticleTree first, second;
+    first.addRoot("v" + std::to_string(n), std::make_unique<TInfo>());
+    return bookBytes(first, second);
+}
+
+void saveVersion(const std::filesystem::path& file, int n) {
+    ArticleTree first, second;
+    first.addRoot("v" + std::to_string(n), std::make_unique<TInfo>());
+    saveBookFile(file, first, second);
+}
+
+// The version a file holds: its number, or -1 when it is missing or none of them.
+int versionOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return -1;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (int n = 0; n < 10; ++n)
+        if (bytes == versionBytes(n))
+            return n;
+    return -1;
+}
+
+} // namespace
+
+// A save stopped at each step in turn, as a crash stops it (the process ends there, nothing unwinds):
+// the data file is always whole, at most one backup is missing, and the next save mends everything.
+TEST_F(BackupsTest, saveCrashingAfterAnyStep_leavesTheDataFileWholeAndAtMostOneBackupMissing) {
+    bool completed = false;
+    for (int crashAfter = 1; !completed; ++crashAfter) {
+        SCOPED_TRACE("stopped after step " + std::to_string(crashAfter));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        for (int n = 0; n <= 3; ++n)
+            saveVersion(file, n); // v3, backups v2 v1 v0
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SaveStepHook crash([crashAfter](int step) {
+                if (step == crashAfter)
+                    ::_exit(0);
+            });
+            saveVersion(file, 4);
+            ::_exit(3); // the save ran to its end
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        completed = WEXITSTATUS(status) == 3;
+
+        const int current = versionOf(file);
+        EXPECT_TRUE(current == 3 || current == 4) << current;
+        // Newest first, no version twice except the one being replaced, linked as backup 1.
+        int missing = 0;
+        int newer = current + 1;
+        for (int generation = 1; generation <= kBackupCount; ++generation) {
+            const int kept = versionOf(backupPath(file, generation));
+            if (kept < 0) {
+                ++missing;
+                continue;
+            }
+            EXPECT_TRUE(kept < newer || (generation == 1 && kept == current)) << generation << ": v" << kept;
+            newer = kept;
+        }
+        EXPECT_LE(missing, 1);
+
+        saveVersion(file, 5);
+        EXPECT_EQ(versionOf(file), 5);
+        EXPECT_EQ(versionOf(backupPath(file, 1)), current);
+        EXPECT_LT(versionOf(backupPath(file, 3)), versionOf(backupPath(file, 2)));
+        EXPECT_LT(versionOf(backupPath(file, 2)), versionOf(backupPath(file, 1)));
+        EXPECT_EQ(names(), (std::vector<std::string>{"Morlenka.dat", "Morlenka.dat.1", "Morlenka.dat.2",
+                                                     "Morlenka.dat.3"}));
+    }
 }
