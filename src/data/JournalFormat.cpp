@@ -142,15 +142,38 @@ DataFileStamp stampOf(const std::filesystem::path& dataFile) {
     return {true, static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
+namespace {
+
+// The length of the common start of two texts of at least `limit` bytes, compared a block at a time
+// where they agree: the splice of a keystroke in a large article compares the whole article.
+std::size_t commonFront(const char* a, const char* b, std::size_t limit) {
+    constexpr std::size_t kBlock = 64;
+    std::size_t n = 0;
+    while (n + kBlock <= limit && std::memcmp(a + n, b + n, kBlock) == 0)
+        n += kBlock;
+    while (n < limit && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+std::size_t commonBack(const char* aEnd, const char* bEnd, std::size_t limit) {
+    constexpr std::size_t kBlock = 64;
+    std::size_t n = 0;
+    while (n + kBlock <= limit && std::memcmp(aEnd - n - kBlock, bEnd - n - kBlock, kBlock) == 0)
+        n += kBlock;
+    while (n < limit &&
+           aEnd[-1 - static_cast<std::ptrdiff_t>(n)] == bEnd[-1 - static_cast<std::ptrdiff_t>(n)])
+        ++n;
+    return n;
+}
+
+} // namespace
+
 TextSplice spliceBetween(std::string_view before, std::string_view after) {
     const std::size_t shorter = std::min(before.size(), after.size());
-    const std::size_t front = static_cast<std::size_t>(
-        std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(shorter), after.begin())
-            .first -
-        before.begin());
-    std::size_t back = 0;
-    while (back < shorter - front && before[before.size() - 1 - back] == after[after.size() - 1 - back])
-        ++back;
+    const std::size_t front = commonFront(before.data(), after.data(), shorter);
+    const std::size_t back =
+        commonBack(before.data() + before.size(), after.data() + after.size(), shorter - front);
     return {before.size(), front, back, std::string(after.substr(front, after.size() - front - back))};
 }
 

@@ -7,6 +7,7 @@
 #include "UserPrompts.h"
 
 #include <QLabel>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 ArticlePanel::ArticlePanel(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent)
@@ -84,6 +85,10 @@ void ArticlePanel::loadArticle(const QString& text) {
 
 QString ArticlePanel::editedText() const {
     return editor_->articleText();
+}
+
+QString ArticlePanel::editedRawText() const {
+    return editor_->document()->toRawText();
 }
 
 bool ArticlePanel::isArticleModified() const {

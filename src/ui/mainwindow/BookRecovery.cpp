@@ -4,6 +4,7 @@
 #include "ArticlePanel.h"
 #include "Book.h"
 #include "Cp1251Codec.h"
+#include "Cp1251Encoder.h"
 #include "UserPrompts.h"
 #include "zelmara/data/DataFileLocation.h"
 #include "zelmara/data/RecoveryJournal.h"
@@ -105,8 +106,8 @@ void BookRecovery::recordDraft() {
     zelmara::ArticleNode* node = currentNode_();
     if (!journal_ || !node || !panel_.isArticleModified())
         return;
-    // Converted as the commit converts it, so the recovered article is what the commit would store.
-    journal_->recordDraft(*node, toCp1251WithCharRefs(panel_.editedText()));
+    // The bytes the commit would store, converted fast enough to be taken while the user types.
+    journal_->recordDraft(*node, encodeCp1251WithCharRefs(panel_.editedRawText(), LineBreaks::CrLf));
     reportFailure();
 }
 
