@@ -74,10 +74,10 @@ void BM_RecordAddAndDelete(benchmark::State& state) {
                             options(state));
     std::mt19937 rng(2);
     for (auto _ : state) {
-        ArticleNode& added =
-            book.first.addChild(randomNode(rng, book.first), "Новая ветвь", std::make_unique<TInfo>());
-        journal.recordInsert(added);
-        journal.recordRemove(added);
+        ArticleNode& parent = randomNode(rng, book.first);
+        journal.recordAddBranch(book.first, &parent, true, "Новая ветвь");
+        ArticleNode& added = book.first.addChild(parent, "Новая ветвь", std::make_unique<TInfo>());
+        journal.recordRemoveBranch(added);
         book.first.remove(added);
     }
     journal.flush();
@@ -92,7 +92,7 @@ void BM_RecordMove(benchmark::State& state) {
                             options(state));
     for (auto _ : state) {
         ArticleNode& root = *book.first.firstRoot();
-        journal.recordMove(root, nullptr, ArticleTree::Place::LastRoot);
+        journal.recordMoveBranch(root, nullptr, ArticleTree::Place::LastRoot);
         book.first.move(root, nullptr, ArticleTree::Place::LastRoot);
     }
     journal.flush();
@@ -138,15 +138,16 @@ void BM_ReplayLongJournal(benchmark::State& state) {
                 book.first.setCaption(node, "Название");
                 break;
             case 1:
-                journal.recordInsert(book.first.addChild(node, "Новая ветвь", std::make_unique<TInfo>()));
+                journal.recordAddBranch(book.first, &node, true, "Новая ветвь");
+                book.first.addChild(node, "Новая ветвь", std::make_unique<TInfo>());
                 break;
             case 2:
-                journal.recordRemove(node);
+                journal.recordRemoveBranch(node);
                 book.first.remove(node);
                 break;
             case 3: {
                 ArticleNode& target = randomNode(rng, book.first);
-                journal.recordMove(node, &target, ArticleTree::Place::Before);
+                journal.recordMoveBranch(node, &target, ArticleTree::Place::Before);
                 book.first.move(node, &target, ArticleTree::Place::Before);
                 break;
             }
@@ -163,7 +164,8 @@ void BM_ReplayLongJournal(benchmark::State& state) {
         {
             LargeBook book;
             state.ResumeTiming();
-            const ReplayResult result = replayJournal(found, book.first, book.second);
+            PlainTrees target(book.first, book.second);
+            const ReplayResult result = replayJournal(found, target);
             state.PauseTiming();
             if (result.stoppedEarly)
                 state.SkipWithError("the replay stopped early");

@@ -99,16 +99,16 @@ std::optional<JournalEntry> decodePayload(std::string_view payload) {
     e.op = static_cast<JournalOp>(op);
     bool ok = false;
     switch (e.op) {
-    case JournalOp::Insert: {
-        std::int32_t row = 0;
-        ok = getNode(r, e) && r.get(row) && r.bytes(e.caption);
-        e.row = row;
+    case JournalOp::AddBranch: {
+        std::uint8_t asChild = 0;
+        ok = getNode(r, e) && r.get(asChild) && asChild <= 1 && r.bytes(e.caption);
+        e.asChild = asChild == 1;
         break;
     }
-    case JournalOp::Remove:
+    case JournalOp::RemoveBranch:
         ok = getNode(r, e);
         break;
-    case JournalOp::Move: {
+    case JournalOp::MoveBranch: {
         std::int32_t target = 0;
         std::uint8_t place = 0;
         ok = getNode(r, e) && r.get(target) && r.get(place) &&
@@ -125,6 +125,9 @@ std::optional<JournalEntry> decodePayload(std::string_view payload) {
         ok = getNode(r, e) && getSplice(r, e.splice);
         break;
     case JournalOp::SettleDraft:
+    case JournalOp::Undo:
+    case JournalOp::Redo:
+    case JournalOp::ForgetHistory:
         ok = true;
         break;
     }
@@ -234,15 +237,15 @@ std::string encodeEntry(const JournalEntry& e) {
     w.put<std::uint8_t>(static_cast<std::uint8_t>(e.op));
     w.put<std::int64_t>(e.time);
     switch (e.op) {
-    case JournalOp::Insert:
+    case JournalOp::AddBranch:
         putNode(w, e);
-        w.put<std::int32_t>(e.row);
+        w.put<std::uint8_t>(e.asChild ? 1 : 0);
         w.bytes(e.caption);
         break;
-    case JournalOp::Remove:
+    case JournalOp::RemoveBranch:
         putNode(w, e);
         break;
-    case JournalOp::Move:
+    case JournalOp::MoveBranch:
         putNode(w, e);
         w.put<std::int32_t>(e.target);
         w.put<std::uint8_t>(static_cast<std::uint8_t>(e.place));
@@ -257,6 +260,9 @@ std::string encodeEntry(const JournalEntry& e) {
         putSplice(w, e.splice);
         break;
     case JournalOp::SettleDraft:
+    case JournalOp::Undo:
+    case JournalOp::Redo:
+    case JournalOp::ForgetHistory:
         break;
     }
     const std::string_view payload = std::string_view(out).substr(kFrameSize);

@@ -32,33 +32,38 @@ struct Fd {
 // Applies entries one by one, holding the editor's draft as the journal's writer held it.
 class Replayer {
 public:
-    Replayer(ArticleTree& first, ArticleTree& second) : first_(first), second_(second) {}
+    explicit Replayer(JournalTarget& target) : target_(target) {}
 
     // False, with nothing changed, when the entry does not fit the book as it stands.
     bool apply(const JournalEntry& e) {
-        ArticleTree& tree = e.tree == 0 ? first_ : second_;
+        ArticleTree& tree = target_.tree(e.tree);
         switch (e.op) {
-        case JournalOp::Insert:
-            return insert(tree, e);
-        case JournalOp::Remove:
+        case JournalOp::AddBranch: {
+            ArticleNode* beside = e.node == -1 ? nullptr : at(tree, e.node);
+            if (e.node != -1 && !beside)
+                return false;
+            target_.addBranch(tree, beside, e.asChild, e.caption);
+            return true;
+        }
+        case JournalOp::RemoveBranch:
             if (ArticleNode* node = at(tree, e.node)) {
                 if (draftNode_ && draftNode_->isInSubtreeOf(*node))
                     dropDraft();
-                tree.remove(*node);
+                target_.removeBranch(tree, *node);
                 return true;
             }
             return false;
-        case JournalOp::Move: {
+        case JournalOp::MoveBranch: {
             ArticleNode* node = at(tree, e.node);
             ArticleNode* target = e.target == -1 ? nullptr : at(tree, e.target);
             if (!node || (e.target != -1 && !target))
                 return false;
-            tree.move(*node, target, e.place); // a refused move was refused when it was made, too
+            target_.moveBranch(tree, *node, target, e.place); // refused now if it was refused then
             return true;
         }
         case JournalOp::Rename:
             if (ArticleNode* node = at(tree, e.node)) {
-                tree.setCaption(*node, e.caption);
+                target_.rename(tree, *node, e.caption);
                 return true;
             }
             return false;
@@ -67,6 +72,15 @@ public:
             return text(tree, e);
         case JournalOp::SettleDraft:
             settle();
+            return true;
+        case JournalOp::Undo:
+            dropDraft();
+            return target_.undo();
+        case JournalOp::Redo:
+            dropDraft();
+            return target_.redo();
+        case JournalOp::ForgetHistory:
+            target_.forgetHistory();
             return true;
         }
         return false;
@@ -77,8 +91,10 @@ public:
     bool settle() {
         if (!draftNode_)
             return false;
-        draftNode_->info()->ArticleText = trim(draftText_);
+        ArticleNode& node = *draftNode_;
+        std::string text = trim(draftText_);
         dropDraft();
+        target_.commitText(*draftTree_, node, std::move(text));
         return true;
     }
 
@@ -87,24 +103,7 @@ private:
         return index >= 0 && index < tree.count() ? &tree.nodeAt(index) : nullptr;
     }
 
-    bool insert(ArticleTree& tree, const JournalEntry& e) {
-        ArticleNode* parent = e.node == -1 ? nullptr : at(tree, e.node);
-        if (e.node != -1 && !parent)
-            return false;
-        const int children = parent ? parent->childCount() : tree.rootCount();
-        if (e.row < 0 || e.row > children)
-            return false;
-        auto info = std::make_unique<TInfo>();
-        if (e.row < children)
-            tree.insertBefore(parent ? *parent->child(e.row) : *tree.root(e.row), e.caption, std::move(info));
-        else if (parent)
-            tree.addChild(*parent, e.caption, std::move(info));
-        else
-            tree.addRoot(e.caption, std::move(info));
-        return true;
-    }
-
-    bool text(const ArticleTree& tree, const JournalEntry& e) {
+    bool text(ArticleTree& tree, const JournalEntry& e) {
         ArticleNode* node = at(tree, e.node);
         if (!node || !node->info())
             return false;
@@ -113,10 +112,11 @@ private:
         if (!result)
             return false;
         if (e.op == JournalOp::Commit) {
-            node->info()->ArticleText = std::move(*result);
             dropDraft();
+            target_.commitText(tree, *node, std::move(*result));
         } else {
             draftNode_ = node;
+            draftTree_ = &tree;
             draftText_ = std::move(*result);
         }
         return true;
@@ -124,12 +124,13 @@ private:
 
     void dropDraft() {
         draftNode_ = nullptr;
+        draftTree_ = nullptr;
         draftText_.clear();
     }
 
-    ArticleTree& first_;
-    ArticleTree& second_;
+    JournalTarget& target_;
     ArticleNode* draftNode_ = nullptr;
+    ArticleTree* draftTree_ = nullptr;
     std::string draftText_;
 };
 
@@ -239,9 +240,21 @@ FoundJournal parseJournal(std::string_view bytes, const DataFileStamp& current) 
     return found;
 }
 
-ReplayResult replayJournal(const FoundJournal& journal, ArticleTree& first, ArticleTree& second) {
+void PlainTrees::addBranch(ArticleTree& tree, ArticleNode* beside, bool asChild, const std::string& caption) {
+    auto info = std::make_unique<TInfo>();
+    if (!beside)
+        tree.addRoot(caption, std::move(info));
+    else if (asChild)
+        tree.addChild(*beside, caption, std::move(info));
+    else if (ArticleNode* next = beside->nextSibling())
+        tree.insertBefore(*next, caption, std::move(info));
+    else
+        tree.addSibling(*beside, caption, std::move(info));
+}
+
+ReplayResult replayJournal(const FoundJournal& journal, JournalTarget& target) {
     ReplayResult result;
-    Replayer replayer(first, second);
+    Replayer replayer(target);
     for (const JournalEntry& entry : journal.entries) {
         if (!replayer.apply(entry)) {
             result.stoppedEarly = true;

@@ -204,40 +204,48 @@ RecoveryJournal::Location RecoveryJournal::locate(const ArticleNode& node) const
     throw std::logic_error("the node belongs to neither tree of the book");
 }
 
-void RecoveryJournal::recordInsert(const ArticleNode& added) {
+int RecoveryJournal::indexOf(const ArticleTree& tree) const {
+    if (&tree != &first_ && &tree != &second_)
+        throw std::logic_error("the tree is neither tree of the book");
+    return &tree == &first_ ? 0 : 1;
+}
+
+void RecoveryJournal::dropDraft() {
+    draftNode_ = nullptr;
+    draftText_.clear();
+}
+
+void RecoveryJournal::recordAddBranch(const ArticleTree& tree, const ArticleNode* beside, bool asChild,
+                                      std::string_view caption) {
     try {
-        JournalEntry e{.op = JournalOp::Insert, .row = added.row(), .caption = added.caption()};
-        if (const ArticleNode* parent = added.parent()) {
-            const Location at = locate(*parent);
-            e.tree = at.tree;
-            e.node = at.index;
-        } else {
-            e.tree = locate(added).tree;
-        }
+        JournalEntry e{.op = JournalOp::AddBranch,
+                       .tree = indexOf(tree),
+                       .asChild = asChild,
+                       .caption = std::string(caption)};
+        if (beside)
+            e.node = locate(*beside).index;
         append(std::move(e));
     } catch (const std::exception& error) {
         fail(error.what());
     }
 }
 
-void RecoveryJournal::recordRemove(const ArticleNode& node) {
+void RecoveryJournal::recordRemoveBranch(const ArticleNode& node) {
     try {
         const Location at = locate(node);
-        if (draftNode_ && draftNode_->isInSubtreeOf(node)) {
-            draftNode_ = nullptr;
-            draftText_.clear();
-        }
-        append({.op = JournalOp::Remove, .tree = at.tree, .node = at.index});
+        if (draftNode_ && draftNode_->isInSubtreeOf(node))
+            dropDraft();
+        append({.op = JournalOp::RemoveBranch, .tree = at.tree, .node = at.index});
     } catch (const std::exception& error) {
         fail(error.what());
     }
 }
 
-void RecoveryJournal::recordMove(const ArticleNode& node, const ArticleNode* target,
-                                 ArticleTree::Place place) {
+void RecoveryJournal::recordMoveBranch(const ArticleNode& node, const ArticleNode* target,
+                                       ArticleTree::Place place) {
     try {
         const Location at = locate(node);
-        append({.op = JournalOp::Move,
+        append({.op = JournalOp::MoveBranch,
                 .tree = at.tree,
                 .node = at.index,
                 .target = target ? locate(*target).index : -1,
@@ -283,10 +291,28 @@ void RecoveryJournal::recordText(JournalOp op, const ArticleNode& node, std::str
             draftNode_ = &node;
             draftText_.assign(text);
         } else {
-            draftNode_ = nullptr;
-            draftText_.clear();
+            dropDraft();
         }
         append(std::move(e));
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
+}
+
+// The window stores what the editor holds before it undoes or redoes; a draft cannot outlive that.
+void RecoveryJournal::recordUndo() {
+    try {
+        dropDraft();
+        append({.op = JournalOp::Undo});
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
+}
+
+void RecoveryJournal::recordRedo() {
+    try {
+        dropDraft();
+        append({.op = JournalOp::Redo});
     } catch (const std::exception& error) {
         fail(error.what());
     }
@@ -351,10 +377,10 @@ void RecoveryJournal::resume(std::uint64_t length, bool draftSettled) {
         }
         length_ = length;
         sync_->attach(fd_, path_);
-        draftNode_ = nullptr;
-        draftText_.clear();
+        dropDraft();
         if (draftSettled)
             append({.op = JournalOp::SettleDraft});
+        append({.op = JournalOp::ForgetHistory});
     } catch (const std::exception& error) {
         fail(error.what());
     }
@@ -374,8 +400,7 @@ void RecoveryJournal::startOver(DataFileStamp stamp) {
     if (hadFile && ::unlink(path_.c_str()) == 0)
         syncFolderOf(path_);
     stamp_ = stamp;
-    draftNode_ = nullptr;
-    draftText_.clear();
+    dropDraft();
     std::lock_guard lock(sync_->mutex);
     sync_->failure.clear();
 }

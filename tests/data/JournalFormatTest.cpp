@@ -25,16 +25,16 @@ std::vector<JournalEntry> everyKind() {
     for (int c = 0; c < 256; ++c)
         allBytes += static_cast<char>(c);
     return {
-        {.op = JournalOp::Insert, .time = 1, .tree = 0, .node = -1, .row = 3, .caption = "Новая ветвь"},
-        {.op = JournalOp::Insert, .time = 2, .tree = 1, .node = 7, .row = 0, .caption = ""},
-        {.op = JournalOp::Remove, .time = 3, .tree = 1, .node = 12},
-        {.op = JournalOp::Move,
+        {.op = JournalOp::AddBranch, .time = 1, .tree = 0, .node = -1, .caption = "Новая ветвь"},
+        {.op = JournalOp::AddBranch, .time = 2, .tree = 1, .node = 7, .asChild = true, .caption = ""},
+        {.op = JournalOp::RemoveBranch, .time = 3, .tree = 1, .node = 12},
+        {.op = JournalOp::MoveBranch,
          .time = 4,
          .tree = 0,
          .node = 5,
          .target = -1,
          .place = ArticleTree::Place::LastRoot},
-        {.op = JournalOp::Move,
+        {.op = JournalOp::MoveBranch,
          .time = 5,
          .tree = 0,
          .node = 5,
@@ -44,6 +44,9 @@ std::vector<JournalEntry> everyKind() {
         {.op = JournalOp::Commit, .time = 7, .tree = 0, .node = 4, .splice = {10, 2, 3, allBytes}},
         {.op = JournalOp::Draft, .time = 8, .tree = 1, .node = 9, .splice = {0, 0, 0, "x"}},
         {.op = JournalOp::SettleDraft, .time = 9},
+        {.op = JournalOp::Undo, .time = 10},
+        {.op = JournalOp::Redo, .time = 11},
+        {.op = JournalOp::ForgetHistory, .time = 12},
     };
 }
 
@@ -150,7 +153,7 @@ TEST(JournalFormatTest, readingStopsAtTheLastWholeEntry) {
 
 TEST(JournalFormatTest, entryWhoseChecksumHoldsButWhoseFieldsMakeNoSense_endsTheReading) {
     // Written through the encoder, so frame and checksum hold and only the fields can refuse them.
-    JournalEntry badTree{.op = JournalOp::Remove, .time = 1, .tree = 2, .node = 0};
+    JournalEntry badTree{.op = JournalOp::RemoveBranch, .time = 1, .tree = 2, .node = 0};
     JournalEntry badSplice{.op = JournalOp::Commit, .time = 1, .node = 0, .splice = {4, 3, 3, ""}};
     for (const JournalEntry& bad : {badTree, badSplice}) {
         const std::string bytes = journalWith({everyKind()[0], bad, everyKind()[1]});

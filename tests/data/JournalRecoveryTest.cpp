@@ -49,7 +49,8 @@ TEST_F(JournalRecoveryTest, journalForTheFileAsItIs_isRecoverableAsOfItsLastWhol
     EXPECT_EQ(found.lastChange, 1'700'000'042);
 
     Trees book(s.bytes);
-    const ReplayResult result = replayJournal(found, book.first, book.second);
+    PlainTrees target(book.first, book.second);
+    const ReplayResult result = replayJournal(found, target);
     EXPECT_EQ(result.applied, 2u);
     EXPECT_FALSE(result.stoppedEarly);
     EXPECT_EQ(book.dump(), "A renamed:a | .A1:a1 | .A2 | B:b # D:new d");
@@ -104,7 +105,7 @@ TEST_F(JournalRecoveryTest, whatIsNotAJournal_isUnreadable_andAnEmptyFileHoldsNo
         {"header cut short", header.substr(0, header.size() - 1), State::Unreadable, false},
         {"someone else's file", "notes to self\n", State::Unreadable, false},
         {"header, killed before the first entry", header, State::Recoverable, true},
-        {"header and half an entry", header + encodeEntry({.op = JournalOp::Remove}).substr(0, 9),
+        {"header and half an entry", header + encodeEntry({.op = JournalOp::RemoveBranch}).substr(0, 9),
          State::Recoverable, false},
     };
     for (const Case& c : cases) {
@@ -117,18 +118,26 @@ TEST_F(JournalRecoveryTest, whatIsNotAJournal_isUnreadable_andAnEmptyFileHoldsNo
 }
 
 TEST_F(JournalRecoveryTest, entryThatDoesNotFitTheBook_endsTheReplayThere) {
-    JournalSession& s = crashedSession();
-    FoundJournal found = findJournal(s.dataFile, stampOf(s.dataFile));
-    found.entries.insert(found.entries.begin() + 1, {.op = JournalOp::Remove, .tree = 1, .node = 5});
-    found.ends.insert(found.ends.begin() + 1, found.ends[0] + 1);
+    const JournalEntry misfits[] = {
+        {.op = JournalOp::RemoveBranch, .tree = 1, .node = 5},          // no such node
+        {.op = JournalOp::Commit, .node = 0, .splice = {7, 0, 0, "x"}}, // a text of another length
+        {.op = JournalOp::Undo},                                        // no history to undo
+    };
+    for (const JournalEntry& misfit : misfits) {
+        SCOPED_TRACE(static_cast<int>(misfit.op));
+        JournalSession& s = crashedSession();
+        FoundJournal found = findJournal(s.dataFile, stampOf(s.dataFile));
+        found.entries.insert(found.entries.begin() + 1, misfit);
+        found.ends.insert(found.ends.begin() + 1, found.ends[0] + 1);
 
-    Trees book(s.bytes);
-    const ReplayResult result = replayJournal(found, book.first, book.second);
-    EXPECT_EQ(result.applied, 1u);
-    EXPECT_TRUE(result.stoppedEarly);
-    EXPECT_EQ(book.dump(), "A renamed:a | .A1:a1 | .A2 | B:b # D:d");
-    EXPECT_EQ(found.lengthAfter(result.applied), found.ends[0]);
-    EXPECT_EQ(found.lengthAfter(0), headerSize());
+        Trees book(s.bytes);
+        PlainTrees target(book.first, book.second);
+        const ReplayResult result = replayJournal(found, target);
+        EXPECT_EQ(result.applied, 1u);
+        EXPECT_TRUE(result.stoppedEarly);
+        EXPECT_EQ(book.dump(), "A renamed:a | .A1:a1 | .A2 | B:b # D:d");
+        EXPECT_EQ(found.lengthAfter(result.applied), found.ends[0]);
+    }
 }
 
 TEST_F(JournalRecoveryTest, keptAside_underTheTimeOfItsLastChange_neverOverAnotherFile) {

@@ -50,27 +50,19 @@ public:
         journal = std::make_unique<RecoveryJournal>(dataFile, live.first, live.second, stamp, options);
     }
 
-    ArticleNode& insert(int tree, ArticleNode* parent, int row, std::string caption) {
-        ArticleTree& t = live[tree];
-        const int children = parent ? parent->childCount() : t.rootCount();
-        ArticleNode* added = nullptr;
-        if (row < children)
-            added = &t.insertBefore(parent ? *parent->child(row) : *t.root(row), std::move(caption), info());
-        else if (parent)
-            added = &t.addChild(*parent, std::move(caption), info());
-        else
-            added = &t.addRoot(std::move(caption), info());
-        journal->recordInsert(*added);
-        return *added;
+    // A node right after `beside` (after the last root when null), or as its last child.
+    void addBranch(int tree, ArticleNode* beside, bool asChild, std::string caption) {
+        journal->recordAddBranch(live[tree], beside, asChild, caption);
+        PlainTrees(live.first, live.second).addBranch(live[tree], beside, asChild, caption);
     }
     void remove(int tree, ArticleNode& node) {
-        journal->recordRemove(node);
+        journal->recordRemoveBranch(node);
         if (draftNode && draftNode->isInSubtreeOf(node))
             draftNode = nullptr;
         live[tree].remove(node);
     }
     void move(int tree, ArticleNode& node, ArticleNode* target, ArticleTree::Place place) {
-        journal->recordMove(node, target, place);
+        journal->recordMoveBranch(node, target, place);
         live[tree].move(node, target, place);
     }
     void rename(int tree, ArticleNode& node, std::string caption) {
@@ -112,7 +104,8 @@ public:
         Trees fresh(bytes);
         const FoundJournal found = parseJournal(journal, stamp);
         EXPECT_EQ(found.state, FoundJournal::State::Recoverable);
-        ReplayResult r = replayJournal(found, fresh.first, fresh.second);
+        PlainTrees target(fresh.first, fresh.second);
+        ReplayResult r = replayJournal(found, target);
         if (result)
             *result = r;
         return fresh.dump();

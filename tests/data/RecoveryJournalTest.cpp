@@ -20,13 +20,15 @@ void editEverything(
     ArticleTree& t = s.live.first;
     ArticleNode& a = *t.root(0);
     ArticleNode& b = *t.root(1);
-    s.insert(0, nullptr, 2, "last root"); // add branch after the last root
+    s.addBranch(0, &b, false, "after B"); // after the last root
     after();
-    ArticleNode& first = s.insert(0, nullptr, 0, "before A"); // add branch at the top
+    ArticleNode& first = *t.root(2);
+    s.addBranch(0, a.child(0), false, "between A1 and A2"); // after a middle child
     after();
-    ArticleNode& sub = s.insert(0, &a, 1, "between A1 and A2"); // add branch after a middle child
+    ArticleNode& sub = *a.child(1);
+    s.addBranch(0, &sub, true, "Новая ветвь"); // a subordinate branch
     after();
-    s.insert(0, &sub, 0, "Новая ветвь"); // add subordinate branch
+    s.addBranch(0, nullptr, false, "nothing selected"); // the last root
     after();
     s.rename(0, b, "B renamed");
     after();
@@ -49,7 +51,7 @@ void editEverything(
     s.remove(0, first); // the draft typed into it goes with it
     after();
     ArticleNode& d = *s.live.second.root(0);
-    s.insert(1, &d, 0, "D1");
+    s.addBranch(1, &d, true, "D1");
     after();
     s.rename(1, d, "");
     after();
@@ -147,13 +149,9 @@ TEST_F(RecoveryJournalTest, randomSessions_replayToTheLiveBook) {
             ArticleTree& t = s.live[tree];
             ArticleNode* node = randomNode(rng, t);
             switch (rng() % 7) {
-            case 0: {
-                ArticleNode* parent = rng() % 3 == 0 ? nullptr : node;
-                const int children = parent ? parent->childCount() : t.rootCount();
-                s.insert(tree, parent, static_cast<int>(rng() % static_cast<unsigned>(children + 1)),
-                         randomText(rng));
+            case 0:
+                s.addBranch(tree, rng() % 3 == 0 ? nullptr : node, rng() % 2 == 0, randomText(rng));
                 break;
-            }
             case 1:
                 if (node && rng() % 3 == 0)
                     s.remove(tree, *node);
@@ -218,7 +216,8 @@ TEST_F(RecoveryJournalTest, resumedAfterACrash_cutsTheDamagedEnd_settlesTheDraft
     const FoundJournal found = findJournal(s.dataFile, stampOf(s.dataFile));
     ASSERT_EQ(found.state, FoundJournal::State::Recoverable);
     EXPECT_TRUE(found.damagedEnd);
-    const ReplayResult result = replayJournal(found, restarted.first, restarted.second);
+    PlainTrees target(restarted.first, restarted.second);
+    const ReplayResult result = replayJournal(found, target);
     EXPECT_TRUE(result.draftSettled);
     const std::string recovered = restarted.dump();
     EXPECT_EQ(recovered, "A renamed:a | .A1:a1 | .A2 | B:typed, never committed # D:d");
@@ -234,6 +233,10 @@ TEST_F(RecoveryJournalTest, resumedAfterACrash_cutsTheDamagedEnd_settlesTheDraft
 
     const FoundJournal again = parseJournal(s.journalBytes(), s.stamp);
     EXPECT_FALSE(again.damagedEnd);
+    // After the part kept: the draft settled, the history of the run before marked beyond undoing.
+    ASSERT_EQ(again.entries.size(), 6u);
+    EXPECT_EQ(again.entries[2].op, JournalOp::SettleDraft);
+    EXPECT_EQ(again.entries[3].op, JournalOp::ForgetHistory);
     EXPECT_EQ(s.replayed(), restarted.dump());
 }
 
@@ -260,7 +263,7 @@ TEST_F(RecoveryJournalTest, journalThatCannotBeWritten_stopsRecordingAndSaysWhy)
     Trees book(kSmallBook);
     RecoveryJournal journal(folder / "missing" / "Morlenka.dat", book.first, book.second, {});
     journal.recordRename(*book.first.root(0), "x");
-    journal.recordRemove(*book.first.root(1));
+    journal.recordRemoveBranch(*book.first.root(1));
     EXPECT_EQ(journal.failure().rfind(
                   "Cannot create file \"" + (folder / "missing/Morlenka.dat.journal").string(), 0),
               0u)

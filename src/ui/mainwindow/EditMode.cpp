@@ -3,7 +3,6 @@
 
 #include "ArticlePanel.h"
 #include "ArticleTreeView.h"
-#include "BookRecovery.h"
 #include "Cp1251Codec.h"
 #include "zelmara/data/Cp1251.h"
 
@@ -60,10 +59,6 @@ void MainWindow::commitEditedArticle() {
     // Characters the code page lacks are kept as character references rather than lost. The editor
     // keeps the untrimmed text. Through the history, for undo and for the links the text holds.
     history_->commitText(*currentNode_, zelmara::trim(toCp1251WithCharRefs(articlePanel_->editedText())));
-    // keeps the untrimmed text.
-    std::string text = zelmara::trim(toCp1251WithCharRefs(articlePanel_->editedText()));
-    recovery_->recordCommit(*currentNode_, text);
-    currentNode_->info()->ArticleText = std::move(text);
     // The stored text alone, without the heading or the child links, until the page is next composed.
     articlePanel_->showPage(currentNode_->info()->ArticleText);
     articlePanel_->clearArticleModified();

@@ -5,7 +5,6 @@
 
 #include "ArticlePanel.h"
 #include "ArticleTreeView.h"
-#include "BookRecovery.h"
 #include "CaptionCheck.h"
 #include "Cp1251Codec.h"
 #include "DropPlacement.h"
@@ -60,20 +59,6 @@ void MainWindow::insertBranch(bool asChild) {
         return;
     commitEditedArticle();
     tree->selectNode(history_->addBranch(*tree, selected, asChild, toCp1251(kNewBranch).value()));
-    auto info = std::make_unique<zelmara::TInfo>();
-    std::string caption = toCp1251(kNewBranch).value();
-    ArticleNode* added = nullptr;
-    if (asChild)
-        added = &nodes.addChild(*selected, std::move(caption), std::move(info));
-    else if (!selected)
-        added = &nodes.addRoot(std::move(caption), std::move(info));
-    else if (ArticleNode* next = selected->nextSibling())
-        added = &nodes.insertBefore(*next, std::move(caption), std::move(info));
-    else
-        added = &nodes.addSibling(*selected, std::move(caption), std::move(info));
-    // Before the selection moves: showing the new node commits the article shown so far.
-    recovery_->recordInsert(*added);
-    tree->selectNode(*added);
     book_.unsavedChanges = true;
 }
 
@@ -105,12 +90,6 @@ void MainWindow::deleteBranch() {
     // The payloads go with the branch; the tree picks the next selected node itself and its change
     // notice shows it.
     history_->removeBranch(*tree, *selected);
-    // The payloads of its descendants, then its own, go before the tree lets go of the nodes.
-    zelmara::disposeNode(*selected);
-    zelmara::releasePayload(*selected);
-    recovery_->recordRemove(*selected);
-    // The tree picks the next selected node itself and its change notice shows it.
-    tree->articleTree().remove(*selected);
     book_.unsavedChanges = true;
 }
 
@@ -126,10 +105,6 @@ void MainWindow::onRenamed(ArticleTreeView* tree, ArticleNode* node, const QStri
     }
     if (checked.bytes == captionBeforeRename_)
         return;
-    if (checked.bytes != captionBeforeRename_)
-        book_.unsavedChanges = true;
-    if (checked.bytes != node->caption())
-        recovery_->recordRename(*node, checked.bytes);
     // The page on display keeps the old caption in its heading until it is next composed.
     history_->rename(*tree, *node, std::move(checked.bytes));
     book_.unsavedChanges = true;
@@ -152,8 +127,6 @@ void MainWindow::onNodeDropped(ArticleTreeView* dropTarget, QPoint point) {
     // Refused, and so changing nothing, when the target lies in the dragged node's own subtree or the
     // node is there already.
     history_->moveBranch(*tree, *dragged, target, treePlace(outcome));
-    recovery_->recordMove(*dragged, target, treePlace(outcome));
-    tree->articleTree().move(*dragged, target, treePlace(outcome));
     if (const ArticleNode* parent = dragged->parent())
         tree->setNodeExpanded(*parent, true);
     if (target)

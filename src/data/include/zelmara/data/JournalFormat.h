@@ -5,7 +5,8 @@
 // a crash is told from a whole one.
 //
 // Nodes are named by tree and absolute index as they stand just before the entry is applied, so the
-// entries replayed in order on the book read from that version of the file reproduce the changes.
+// entries replayed in order, through the same edits, on the book read from that version of the file
+// reproduce the changes.
 
 #include "zelmara/data/ArticleTree.h"
 
@@ -36,13 +37,18 @@ struct JournalHeader {
 };
 
 enum class JournalOp : std::uint8_t {
-    Insert = 1,      // a node with `caption` and no text, at `row` among the children of `node` (-1: a root)
-    Remove = 2,      // `node` with its subtree
-    Move = 3,        // `node` moved to `place` with respect to `target` (-1: none), as ArticleTree::move
-    Rename = 4,      // `node` is captioned `caption`
-    Commit = 5,      // `node`'s article text becomes the spliced text
-    Draft = 6,       // the editor holds the spliced text for `node`, not yet committed
-    SettleDraft = 7, // the draft held so far becomes its article's text, trimmed
+    // A node captioned `caption`, without text: right after `node` (after the last root when -1), or as
+    // its last child when `asChild`.
+    AddBranch = 1,
+    RemoveBranch = 2,   // `node` with its subtree
+    MoveBranch = 3,     // `node` to `place` with respect to `target` (-1: none), as ArticleTree::move
+    Rename = 4,         // `node` is captioned `caption`
+    Commit = 5,         // `node`'s article text becomes the spliced text
+    Draft = 6,          // the editor holds the spliced text for `node`, not yet committed
+    SettleDraft = 7,    // the draft held so far becomes its article's text, trimmed
+    Undo = 8,           // the last change still made is undone
+    Redo = 9,           // the last change undone is made again
+    ForgetHistory = 10, // the changes so far cannot be undone any more: the journal of a new run goes on
 };
 
 // A text given by what it keeps of the text before it (its base): the first `keepFront` and the last
@@ -65,10 +71,10 @@ struct JournalEntry {
     std::int64_t time = 0; // seconds since the epoch
     int tree = 0;          // 0: the first subject, 1: the second
     int node = -1;
-    int row = 0;     // Insert
-    int target = -1; // Move
+    bool asChild = false; // AddBranch
+    int target = -1;      // MoveBranch
     ArticleTree::Place place = ArticleTree::Place::LastRoot;
-    std::string caption{}; // Insert, Rename
+    std::string caption{}; // AddBranch, Rename
     TextSplice splice{};   // Commit, Draft
     bool operator==(const JournalEntry&) const = default;
 };

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,8 +50,54 @@ struct ReplayResult {
     bool draftSettled = false; // the editor's last draft, never committed, became its article's text
 };
 
-// Applies the entries in order to the trees read from the version of the data file the journal names.
-ReplayResult replayJournal(const FoundJournal& journal, ArticleTree& first, ArticleTree& second);
+// What a replay changes: the book read from the version of the data file the journal names, through
+// the very edits the journal's run made, so that whatever those edits do besides (the window's keep
+// the article links right) is done again.
+class JournalTarget {
+public:
+    virtual ~JournalTarget() = default;
+    virtual ArticleTree& tree(int index) = 0; // 0: the first subject, 1: the second
+    virtual void addBranch(ArticleTree& tree, ArticleNode* beside, bool asChild,
+                           const std::string& caption) = 0;
+    virtual void removeBranch(ArticleTree& tree, ArticleNode& node) = 0;
+    virtual void moveBranch(ArticleTree& tree, ArticleNode& node, ArticleNode* target,
+                            ArticleTree::Place place) = 0;
+    virtual void rename(ArticleTree& tree, ArticleNode& node, const std::string& caption) = 0;
+    virtual void commitText(ArticleTree& tree, ArticleNode& node, std::string text) = 0;
+    // False, with nothing changed, when there is no change to undo or redo.
+    virtual bool undo() = 0;
+    virtual bool redo() = 0;
+    virtual void forgetHistory() = 0;
+};
+
+// The edits made straight to two trees, with no history: a journal that undoes does not fit them.
+class PlainTrees : public JournalTarget {
+public:
+    PlainTrees(ArticleTree& first, ArticleTree& second) : first_(first), second_(second) {}
+    ArticleTree& tree(int index) override { return index == 0 ? first_ : second_; }
+    void addBranch(ArticleTree& tree, ArticleNode* beside, bool asChild, const std::string& caption) override;
+    void removeBranch(ArticleTree& tree, ArticleNode& node) override { tree.remove(node); }
+    void moveBranch(ArticleTree& tree, ArticleNode& node, ArticleNode* target,
+                    ArticleTree::Place place) override {
+        tree.move(node, target, place);
+    }
+    void rename(ArticleTree& tree, ArticleNode& node, const std::string& caption) override {
+        tree.setCaption(node, caption);
+    }
+    void commitText(ArticleTree&, ArticleNode& node, std::string text) override {
+        node.info()->ArticleText = std::move(text);
+    }
+    bool undo() override { return false; }
+    bool redo() override { return false; }
+    void forgetHistory() override {}
+
+private:
+    ArticleTree& first_;
+    ArticleTree& second_;
+};
+
+// Applies the entries in order, up to the first that does not fit the book as it then stands.
+ReplayResult replayJournal(const FoundJournal& journal, JournalTarget& target);
 
 // Renames the journal to "<journal>-YYYY-MM-DD_HH-MM-SS" with the local time `when`, adding "-2",
 // "-3", ... when that name is taken, and returns the new path. Throws Error when it cannot.

@@ -47,20 +47,26 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     // Recording never throws: a journal that cannot be written stops recording and says why in
-    // failure(), while the change itself goes on in memory. Structural changes are recorded with the
-    // nodes as they stand before the change, except an insertion, recorded once the node is there.
-    void recordInsert(const ArticleNode& added);
-    void recordRemove(const ArticleNode& node);
-    void recordMove(const ArticleNode& node, const ArticleNode* target, ArticleTree::Place place);
+    // failure(), while the change itself goes on in memory. Each change is recorded just before it is
+    // made, with the nodes as they stand then.
+    // A new node in `tree` right after `beside` (after the last root when null), or as its last child.
+    void recordAddBranch(const ArticleTree& tree, const ArticleNode* beside, bool asChild,
+                         std::string_view caption);
+    void recordRemoveBranch(const ArticleNode& node);
+    void recordMoveBranch(const ArticleNode& node, const ArticleNode* target, ArticleTree::Place place);
     void recordRename(const ArticleNode& node, std::string_view caption);
     // Before the article takes the committed text.
     void recordCommit(const ArticleNode& node, std::string_view text);
     // The editor's text for `node`, not committed yet; nothing is recorded while it equals the text
     // the journal last knew for the node.
     void recordDraft(const ArticleNode& node, std::string_view editorText);
+    // The last change still made was undone, or the last one undone made again; recorded once done.
+    void recordUndo();
+    void recordRedo();
 
     // Goes on with a journal found at start-up and replayed on the trees: what lies past `length` is
-    // cut off, and a draft that the replay made its article's text is settled in the journal too.
+    // cut off, a draft that the replay made its article's text is settled in the journal too, and
+    // the replayed changes are marked as beyond undoing, as they are in the new run.
     void resume(std::uint64_t length, bool draftSettled);
     // Removes the journal, its changes saved or given up. The next change starts a new journal
     // against `stamp`, the version of the data file on disk now.
@@ -78,6 +84,8 @@ private:
         int index = -1;
     };
     Location locate(const ArticleNode& node) const;
+    int indexOf(const ArticleTree& tree) const;
+    void dropDraft();
     void append(JournalEntry entry);
     void open();
     void openExisting(std::uint64_t length);
