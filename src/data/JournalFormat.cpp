@@ -127,7 +127,6 @@ std::optional<JournalEntry> decodePayload(std::string_view payload) {
     case JournalOp::SettleDraft:
     case JournalOp::Undo:
     case JournalOp::Redo:
-    case JournalOp::ForgetHistory:
         ok = true;
         break;
     }
@@ -262,7 +261,6 @@ std::string encodeEntry(const JournalEntry& e) {
     case JournalOp::SettleDraft:
     case JournalOp::Undo:
     case JournalOp::Redo:
-    case JournalOp::ForgetHistory:
         break;
     }
     const std::string_view payload = std::string_view(out).substr(kFrameSize);

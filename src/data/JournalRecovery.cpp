@@ -79,9 +79,6 @@ public:
         case JournalOp::Redo:
             dropDraft();
             return target_.redo();
-        case JournalOp::ForgetHistory:
-            target_.forgetHistory();
-            return true;
         }
         return false;
     }

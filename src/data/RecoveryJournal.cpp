@@ -380,7 +380,6 @@ void RecoveryJournal::resume(std::uint64_t length, bool draftSettled) {
         dropDraft();
         if (draftSettled)
             append({.op = JournalOp::SettleDraft});
-        append({.op = JournalOp::ForgetHistory});
     } catch (const std::exception& error) {
         fail(error.what());
     }

@@ -46,7 +46,6 @@ std::vector<JournalEntry> everyKind() {
         {.op = JournalOp::SettleDraft, .time = 9},
         {.op = JournalOp::Undo, .time = 10},
         {.op = JournalOp::Redo, .time = 11},
-        {.op = JournalOp::ForgetHistory, .time = 12},
     };
 }
 

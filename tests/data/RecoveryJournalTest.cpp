@@ -233,10 +233,9 @@ TEST_F(RecoveryJournalTest, resumedAfterACrash_cutsTheDamagedEnd_settlesTheDraft
 
     const FoundJournal again = parseJournal(s.journalBytes(), s.stamp);
     EXPECT_FALSE(again.damagedEnd);
-    // After the part kept: the draft settled, the history of the run before marked beyond undoing.
-    ASSERT_EQ(again.entries.size(), 6u);
+    // After the part kept, the draft settled as the replay settled it.
+    ASSERT_EQ(again.entries.size(), 5u);
     EXPECT_EQ(again.entries[2].op, JournalOp::SettleDraft);
-    EXPECT_EQ(again.entries[3].op, JournalOp::ForgetHistory);
     EXPECT_EQ(s.replayed(), restarted.dump());
 }
 

@@ -6,7 +6,6 @@
 #include "Cp1251Codec.h"
 #include "Cp1251Encoder.h"
 #include "UserPrompts.h"
-#include "zelmara/data/DataFileLocation.h"
 #include "zelmara/data/RecoveryJournal.h"
 
 BookRecovery::BookRecovery(Book& book, UserPrompts& prompts, ArticlePanel& panel,
@@ -17,7 +16,7 @@ BookRecovery::BookRecovery(Book& book, UserPrompts& prompts, ArticlePanel& panel
     // Started by the first change not yet recorded and not restarted by the next ones, so that even
     // typing without a pause is kept at least once a second.
     connect(&panel_, &ArticlePanel::editorTextChanged, this, [this] {
-        if (journal_ && !draftTimer_.isActive())
+        if (recording() && !draftTimer_.isActive())
             draftTimer_.start();
     });
     connect(&draftTimer_, &QTimer::timeout, this, &BookRecovery::recordDraft);
@@ -26,7 +25,7 @@ BookRecovery::BookRecovery(Book& book, UserPrompts& prompts, ArticlePanel& panel
 BookRecovery::~BookRecovery() = default;
 
 std::filesystem::path BookRecovery::dataFile() const {
-    return zelmara::dataFileForWriting(book_.folder);
+    return book_.file.forWriting();
 }
 
 void BookRecovery::bookLoaded() {
@@ -51,9 +50,8 @@ void BookRecovery::reportFailure() {
                            .arg(fromCp1251(failure)));
 }
 
-// Text typed and not yet recorded goes into the journal before a later change of another kind, so
-// that the journal always holds a state the window was in: never a later change without the typing
-// that came before it.
+// Text typed and not yet recorded goes into the journal before a later edit, so that the journal always
+// holds a state the window was in: never a later edit without the typing that came before it.
 void BookRecovery::recordPendingDraft() {
     if (draftTimer_.isActive()) {
         draftTimer_.stop();
@@ -61,33 +59,34 @@ void BookRecovery::recordPendingDraft() {
     }
 }
 
-void BookRecovery::recordInsert(const zelmara::ArticleNode& added) {
-    if (journal_) {
-        journal_->recordInsert(added);
-        recordPendingDraft(); // after the insertion, as its node indices count the new node
+void BookRecovery::recordAddBranch(const zelmara::ArticleTree& tree, const zelmara::ArticleNode* beside,
+                                   bool asChild, std::string_view caption) {
+    if (recording()) {
+        recordPendingDraft();
+        journal_->recordAddBranch(tree, beside, asChild, caption);
         reportFailure();
     }
 }
 
-void BookRecovery::recordRemove(const zelmara::ArticleNode& node) {
-    if (journal_) {
+void BookRecovery::recordRemoveBranch(const zelmara::ArticleNode& node) {
+    if (recording()) {
         recordPendingDraft();
-        journal_->recordRemove(node);
+        journal_->recordRemoveBranch(node);
         reportFailure();
     }
 }
 
-void BookRecovery::recordMove(const zelmara::ArticleNode& node, const zelmara::ArticleNode* target,
-                              zelmara::ArticleTree::Place place) {
-    if (journal_) {
+void BookRecovery::recordMoveBranch(const zelmara::ArticleNode& node, const zelmara::ArticleNode* target,
+                                    zelmara::ArticleTree::Place place) {
+    if (recording()) {
         recordPendingDraft();
-        journal_->recordMove(node, target, place);
+        journal_->recordMoveBranch(node, target, place);
         reportFailure();
     }
 }
 
 void BookRecovery::recordRename(const zelmara::ArticleNode& node, std::string_view caption) {
-    if (journal_) {
+    if (recording()) {
         recordPendingDraft();
         journal_->recordRename(node, caption);
         reportFailure();
@@ -95,16 +94,31 @@ void BookRecovery::recordRename(const zelmara::ArticleNode& node, std::string_vi
 }
 
 void BookRecovery::recordCommit(const zelmara::ArticleNode& node, std::string_view text) {
-    if (journal_) {
+    if (recording()) {
         draftTimer_.stop(); // the commit holds what the draft would
         journal_->recordCommit(node, text);
         reportFailure();
     }
 }
 
+// The window stores what the editor holds before it undoes or redoes, so no draft is pending here.
+void BookRecovery::recordUndo() {
+    if (recording()) {
+        journal_->recordUndo();
+        reportFailure();
+    }
+}
+
+void BookRecovery::recordRedo() {
+    if (recording()) {
+        journal_->recordRedo();
+        reportFailure();
+    }
+}
+
 void BookRecovery::recordDraft() {
     zelmara::ArticleNode* node = currentNode_();
-    if (!journal_ || !node || !panel_.isArticleModified())
+    if (!recording() || !node || !panel_.isArticleModified())
         return;
     // The bytes the commit would store, converted fast enough to be taken while the user types.
     journal_->recordDraft(*node, encodeCp1251WithCharRefs(panel_.editedRawText(), LineBreaks::CrLf));

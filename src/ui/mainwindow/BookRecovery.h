@@ -20,8 +20,10 @@ class ArticlePanel;
 class UserPrompts;
 
 namespace zelmara {
+struct FoundJournal;
+class JournalTarget;
 class RecoveryJournal;
-}
+} // namespace zelmara
 
 class BookRecovery : public QObject {
     Q_OBJECT
@@ -34,17 +36,21 @@ public:
     // The book has been read from its folder: changes from now on are kept against that version.
     void bookLoaded();
     // At start-up, before the first article is shown: a journal left by an earlier run is offered
-    // back ("Да" applies it and marks the book changed), set aside, or removed when it holds nothing.
-    void offerRecovery();
+    // back ("Да" makes its edits again through `target` and marks the book changed), set aside, or
+    // removed when it holds nothing.
+    void offerRecovery(zelmara::JournalTarget& target);
 
-    // Structural changes with the nodes as they are before the change; an insertion once it is made.
-    void recordInsert(const zelmara::ArticleNode& added);
-    void recordRemove(const zelmara::ArticleNode& node);
-    void recordMove(const zelmara::ArticleNode& node, const zelmara::ArticleNode* target,
-                    zelmara::ArticleTree::Place place);
+    // Each edit just before the window makes it, with the nodes as they are then.
+    void recordAddBranch(const zelmara::ArticleTree& tree, const zelmara::ArticleNode* beside, bool asChild,
+                         std::string_view caption);
+    void recordRemoveBranch(const zelmara::ArticleNode& node);
+    void recordMoveBranch(const zelmara::ArticleNode& node, const zelmara::ArticleNode* target,
+                          zelmara::ArticleTree::Place place);
     void recordRename(const zelmara::ArticleNode& node, std::string_view caption);
-    // Before the article takes the committed text.
     void recordCommit(const zelmara::ArticleNode& node, std::string_view text);
+    // Once an edit has been undone, or made again.
+    void recordUndo();
+    void recordRedo();
 
     // The changes are in the data file now, or the user gave them up: the journal goes.
     void changesSaved();
@@ -56,8 +62,11 @@ public:
 private:
     void recordDraft();
     void recordPendingDraft();
+    void applyJournal(const zelmara::FoundJournal& found, zelmara::JournalTarget& target);
     void reportFailure();
     void startOver();
+    // Recording, and not replaying: the edits a replay makes are in the journal already.
+    bool recording() const { return journal_ && !replaying_; }
     std::filesystem::path dataFile() const;
 
     Book& book_;
@@ -67,4 +76,5 @@ private:
     std::unique_ptr<zelmara::RecoveryJournal> journal_;
     QTimer draftTimer_;
     bool failureReported_ = false;
+    bool replaying_ = false;
 };

@@ -6,6 +6,7 @@
 #include "BookRecovery.h"
 #include "Cp1251Codec.h"
 #include "FailureReason.h"
+#include "HistoryReplay.h"
 #include "TestPage.h"
 #include "UserPrompts.h"
 #include "zelmara/constitution/Statements.h"
@@ -62,7 +63,8 @@ void MainWindow::loadBook(const zelmara::BookFile& file) {
 void MainWindow::showFirstArticles() {
     splash_.reset();
     // Before anything is shown, so the first articles are those of the recovered book.
-    recovery_->offerRecovery();
+    HistoryReplay replay(*history_, *firstTree_, *secondTree_);
+    recovery_->offerRecovery(replay);
     // The first subject's article last, so it is the one on display and the current node.
     showFirstArticle(secondTree_);
     showFirstArticle(firstTree_);

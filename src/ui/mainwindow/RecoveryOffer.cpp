@@ -5,6 +5,7 @@
 
 #include "Book.h"
 #include "Cp1251Codec.h"
+#include "FailureReason.h"
 #include "UserPrompts.h"
 #include "zelmara/data/Error.h"
 #include "zelmara/data/JournalRecovery.h"
@@ -12,6 +13,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopedValueRollback>
 
 #include <system_error>
 
@@ -29,7 +31,30 @@ QString pathText(const std::filesystem::path& path) {
 
 } // namespace
 
-void BookRecovery::offerRecovery() {
+void BookRecovery::applyJournal(const zelmara::FoundJournal& found, zelmara::JournalTarget& target) {
+    zelmara::ReplayResult result;
+    try {
+        const QScopedValueRollback replaying(replaying_, true);
+        result = zelmara::replayJournal(found, target);
+    } catch (const std::exception& error) {
+        // Whatever was applied stays, marked as changed; the journal stays as it is for another try.
+        book_.unsavedChanges = true;
+        journal_.reset();
+        prompts_.showError(QStringLiteral("Несохранённые изменения восстановлены не полностью: %1.")
+                               .arg(failureReason(error)));
+        return;
+    }
+    book_.unsavedChanges = true;
+    // Later changes go on in the same journal, after what was applied.
+    journal_->resume(found.lengthAfter(result.applied), result.draftSettled);
+    if (found.damagedEnd || result.stoppedEarly)
+        prompts_.notify(
+            QStringLiteral("Конец журнала несохранённых изменений повреждён (программа прервалась во "
+                           "время записи): восстановлены изменения до последней целой записи."));
+    reportFailure();
+}
+
+void BookRecovery::offerRecovery(zelmara::JournalTarget& target) {
     if (!journal_)
         return;
     zelmara::FoundJournal found;
@@ -61,15 +86,7 @@ void BookRecovery::offerRecovery() {
     QString notice;
     if (found.state == State::Recoverable) {
         if (prompts_.ask(QStringLiteral("Восстановить несохранённые изменения от %1?").arg(when))) {
-            const zelmara::ReplayResult result = zelmara::replayJournal(found, book_.first, book_.second);
-            book_.unsavedChanges = true;
-            // Later changes go on in the same journal, after what was applied.
-            journal_->resume(found.lengthAfter(result.applied), result.draftSettled);
-            if (found.damagedEnd || result.stoppedEarly)
-                prompts_.notify(QStringLiteral("Конец журнала несохранённых изменений повреждён (программа "
-                                               "прервалась во время записи): восстановлены изменения до "
-                                               "последней целой записи."));
-            reportFailure();
+            applyJournal(found, target);
             return;
         }
         notice = QStringLiteral("Несохранённые изменения от %1 не восстановлены и отложены в файл \"%2\".");

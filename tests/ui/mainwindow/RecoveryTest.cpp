@@ -137,6 +137,51 @@ private slots:
         QCOMPARE(bookBytes(), held);
     }
 
+    // Undoing and redoing are kept too, and the recovered edits can still be undone.
+    void undoneAndRedoneEdits_areRecovered_andCanStillBeUndone() {
+        f_->open();
+        const QByteArray original = bookBytes();
+        f_->editOn(0);
+        f_->select(0, 1);
+        w().addSubBranch();
+        w().onRenameStarted(f_->tree(0), &f_->node(0, 3));
+        w().onRenamed(f_->tree(0), &f_->node(0, 3), QStringLiteral("Внучка вторая"));
+        w().undo();
+        w().undo();
+        w().redo();
+        const QByteArray held = heldBytes();
+        crash();
+
+        f_->prompts.answers = {true};
+        f_->openOnFolder();
+        QCOMPARE(bookBytes(), held);
+        f_->editOn(0);
+        w().undo(); // the branch the crashed run added
+        QCOMPARE(bookBytes(), original);
+    }
+
+    // A move rewrites the links of other articles; the recovered texts have the links rewritten alike.
+    void linksRewrittenByTheEdits_areRecoveredAsTheWindowHadThem() {
+        f_->open();
+        f_->editOn(0);
+        f_->select(0, 5);
+        f_->typeAtEnd(QStringLiteral(" <a href=\"tree3\">к сыну</a> и <a href=\"tree2\">к внучке</a>"));
+        f_->select(0, 3); // commits it
+        ArticleTreeView* tree = f_->tree(0);
+        const QModelIndex second = tree->articleModel()->indexOf(f_->nodes(0).root(1));
+        w().onNodeDropped(tree, tree->visualRect(second).center()); // Сын goes below Вторая
+        f_->select(0, 1);
+        f_->prompts.answers = {true};
+        w().deleteBranch(); // Дочь with Внучка: the link to Внучка now leads to Первая
+        const QByteArray held = heldBytes();
+        QVERIFY(!held.contains("tree3\">к сыну"));
+        crash();
+
+        f_->prompts.answers = {true};
+        f_->openOnFolder();
+        QCOMPARE(bookBytes(), held);
+    }
+
     void closing_removesTheJournal_whetherSavedOrGivenUp() {
         for (const bool save : {true, false}) {
             init();

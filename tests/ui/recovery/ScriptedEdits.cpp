@@ -90,21 +90,25 @@ void ScriptedEdits::dropOnSomeNode() {
 
 void ScriptedEdits::step() {
     const int choice = pick(100);
-    if (choice < 45)
+    if (choice < 40)
         type();
-    else if (choice < 65)
+    else if (choice < 58)
         selectSomeNode();
-    else if (choice < 72)
+    else if (choice < 64)
         window_.addBranch();
-    else if (choice < 78)
+    else if (choice < 69)
         window_.addSubBranch();
-    else if (choice < 86)
+    else if (choice < 76)
         rename();
-    else if (choice < 90)
+    else if (choice < 80)
         deleteSomeBranch();
-    else if (choice < 94)
+    else if (choice < 84)
         dropOnSomeNode();
-    else if (choice < 97)
+    else if (choice < 90)
+        window_.undo();
+    else if (choice < 93)
+        window_.redo();
+    else if (choice < 96)
         tabs_->setCurrentIndex(1 - tabs_->currentIndex());
     else {
         // Out of edit mode and back: leaving commits the article.

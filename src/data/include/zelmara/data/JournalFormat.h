@@ -40,15 +40,14 @@ enum class JournalOp : std::uint8_t {
     // A node captioned `caption`, without text: right after `node` (after the last root when -1), or as
     // its last child when `asChild`.
     AddBranch = 1,
-    RemoveBranch = 2,   // `node` with its subtree
-    MoveBranch = 3,     // `node` to `place` with respect to `target` (-1: none), as ArticleTree::move
-    Rename = 4,         // `node` is captioned `caption`
-    Commit = 5,         // `node`'s article text becomes the spliced text
-    Draft = 6,          // the editor holds the spliced text for `node`, not yet committed
-    SettleDraft = 7,    // the draft held so far becomes its article's text, trimmed
-    Undo = 8,           // the last change still made is undone
-    Redo = 9,           // the last change undone is made again
-    ForgetHistory = 10, // the changes so far cannot be undone any more: the journal of a new run goes on
+    RemoveBranch = 2, // `node` with its subtree
+    MoveBranch = 3,   // `node` to `place` with respect to `target` (-1: none), as ArticleTree::move
+    Rename = 4,       // `node` is captioned `caption`
+    Commit = 5,       // `node`'s article text becomes the spliced text
+    Draft = 6,        // the editor holds the spliced text for `node`, not yet committed
+    SettleDraft = 7,  // the draft held so far becomes its article's text, trimmed
+    Undo = 8,         // the last change still made is undone
+    Redo = 9,         // the last change undone is made again
 };
 
 // A text given by what it keeps of the text before it (its base): the first `keepFront` and the last

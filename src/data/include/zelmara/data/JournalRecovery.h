@@ -67,7 +67,6 @@ public:
     // False, with nothing changed, when there is no change to undo or redo.
     virtual bool undo() = 0;
     virtual bool redo() = 0;
-    virtual void forgetHistory() = 0;
 };
 
 // The edits made straight to two trees, with no history: a journal that undoes does not fit them.
@@ -89,7 +88,6 @@ public:
     }
     bool undo() override { return false; }
     bool redo() override { return false; }
-    void forgetHistory() override {}
 
 private:
     ArticleTree& first_;

@@ -65,8 +65,7 @@ public:
     void recordRedo();
 
     // Goes on with a journal found at start-up and replayed on the trees: what lies past `length` is
-    // cut off, a draft that the replay made its article's text is settled in the journal too, and
-    // the replayed changes are marked as beyond undoing, as they are in the new run.
+    // cut off, and a draft that the replay made its article's text is settled in the journal too.
     void resume(std::uint64_t length, bool draftSettled);
     // Removes the journal, its changes saved or given up. The next change starts a new journal
     // against `stamp`, the version of the data file on disk now.
