@@ -1,4 +1,5 @@
 #include "Book.h"
+#include "LargeHeap.h"
 
 #include "zelmara/data/Error.h"
 
@@ -14,6 +15,15 @@ void loadBookFile(const std::filesystem::path& path, Book& book) {
     if (std::filesystem::is_directory(path, ec))
         throw Error("\"" + path.string() + "\" is a folder, not a data file");
     readBookFile(path, book.first, book.second, &book.report);
+}
+
+Book& loadBookForOneRun(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec)
+        prepareHeapForBook(size);
+    static Book* const book = new Book;
+    loadBookFile(path, *book);
+    return *book;
 }
 
 void forEachNode(const ArticleTree& tree,

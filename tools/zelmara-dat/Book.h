@@ -29,6 +29,11 @@ struct Book {
 // Reads a data file with the program's own reader. Throws Error for a missing or unreadable file.
 void loadBookFile(const std::filesystem::path& path, Book& book);
 
+// Reads a data file for a command that ends with the process: the heap readied for a large book, and
+// the trees left for the process's end to reclaim, since freeing a large book node by node takes a
+// tenth of the run. Held from a static, they stay reachable, so leak checkers stay quiet.
+Book& loadBookForOneRun(const std::filesystem::path& path);
+
 // Calls `visit` for every node in pre-order with its absolute index and level. Keeps its own stack,
 // so a tree of any depth is walked without deep recursion.
 void forEachNode(const ArticleTree& tree,
@@ -43,5 +48,6 @@ int runDump(const Arguments& args);
 int runResave(const Arguments& args);
 int runCheck(const Arguments& args);
 int runPage(const Arguments& args);
+int runExportHtml(const Arguments& args);
 
 } // namespace zelmara::dat

@@ -20,9 +20,16 @@ Commands:
                                 irregularity the reader passes over and every link whose
                                 number names no node; exit code 1 when something was found
   page FILE first|second INDEX  the page (UTF-8) shown for the node at that absolute index
+  export-html FILE OUTDIR [--force]
+                                the book as a web site: OUTDIR/index.html, and per tree
+                                (morlenka/, dorv/) index.html with the tree and N.html, the
+                                page of the node at absolute index N, article links made
+                                relative links; refuses a non-empty OUTDIR unless --force
+                                (which replaces files of those names only); exit code 1 when
+                                links name no article (each is listed)
   --help                        this text
 
-Exit codes: 0 done, 1 check found something, 2 error (message on stderr).
+Exit codes: 0 done, 1 check or export-html found something, 2 error (message on stderr).
 )";
 
 int dispatch(const zelmara::dat::Arguments& args) {
@@ -43,6 +50,8 @@ int dispatch(const zelmara::dat::Arguments& args) {
         return runCheck(rest);
     if (command == "page")
         return runPage(rest);
+    if (command == "export-html")
+        return runExportHtml(rest);
     throw UsageError("unknown command \"" + std::string(command) + "\"");
 }
 

@@ -7,6 +7,7 @@
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -43,7 +44,7 @@ void ArticleBrowser::showPage(std::string_view body) {
 }
 
 void ArticleBrowser::setLinkFolder(const QString& folder) {
-    linkFolder_ = QUrl::fromLocalFile(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    linkFolder_ = QUrl::fromLocalFile(QDir(folder).absolutePath() + QLatin1Char('/'));
 }
 
 void ArticleBrowser::followLink(const QString& address) {

@@ -44,6 +44,7 @@ public:
     bool isArticleModified() const;
     void clearArticleModified();
     void focusEditor();
+    ArticleBrowser* browser() const { return browser_; }
     // An entry of the page's context menu, after the browser's own.
     void addPageAction(QAction* action);
 

@@ -4,6 +4,7 @@
 #include "ArticlePanel.h"
 #include "ArticleTreeView.h"
 #include "BookRecovery.h"
+#include "BookSearch.h"
 #include "Cp1251Codec.h"
 #include "zelmara/data/Cp1251.h"
 
@@ -66,4 +67,5 @@ void MainWindow::commitEditedArticle() {
     articlePanel_->showPage(currentNode_->info()->ArticleText);
     articlePanel_->clearArticleModified();
     book_.unsavedChanges = true;
+    reading_.search->invalidate();
 }

@@ -79,6 +79,7 @@ MainWindow::MainWindow(UserPrompts& prompts, EditorClipboard& clipboard, QWidget
     connectEditing();
     recovery_ =
         std::make_unique<BookRecovery>(book_, prompts_, *articlePanel_, [this] { return currentNode_; });
+    buildReadingAids();
     resize(kClientWidth, kClientHeight);
 }
 

@@ -68,6 +68,7 @@ void MainWindow::showFirstArticles() {
     // The first subject's article last, so it is the one on display and the current node.
     showFirstArticle(secondTree_);
     showFirstArticle(firstTree_);
+    startHistory();
     connect(articlePanel_, &ArticlePanel::beforeNavigate, this, &MainWindow::onBeforeNavigate);
 }
 
@@ -132,6 +133,7 @@ void MainWindow::showArticle(ArticleTreeView* tree, zelmara::ArticleNode* node) 
         articlePanel_->showPage({});
     }
     currentNode_ = node;
+    onArticleShown(tree, node);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -6,6 +6,7 @@
 
 #include "Book.h"
 #include "EditHistory.h"
+#include "NavigationHistory.h"
 #include "zelmara/constitution/TestEngine.h"
 
 #include <QMainWindow>
@@ -15,15 +16,19 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ArticlePanel;
 class ArticleTreeView;
 class BookRecovery;
+class BookSearch;
 class EditorClipboard;
 class QAction;
 class QMenu;
+class PageZoom;
 class QTabWidget;
+class SearchBar;
 class TestPage;
 class UserPrompts;
 
@@ -68,6 +73,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The tabs, in their order.
@@ -104,6 +110,17 @@ private:
     void aboutToChangeTree() override;
     void treeChanged(ArticleTreeView& tree, zelmara::ArticleNode* node) override;
 
+    // The reading aids (Reading.cpp): search, history, zoom, printing.
+    void buildReadingAids();
+    void startHistory();
+    void onArticleShown(ArticleTreeView* tree, zelmara::ArticleNode* node);
+    void goToArticle(int treeIndex, const zelmara::ArticleNode& node, bool expand);
+    void goThroughHistory(std::optional<HistoryEntry> entry);
+    void showSearchResult(int row);
+    void updateReadingActions();
+    void printArticle();
+    void saveArticlesAsPdf(bool withDescendants);
+
     UserPrompts& prompts_;
     EditorClipboard& clipboard_;
     Book book_;
@@ -130,4 +147,18 @@ private:
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     EditHistory* history_ = nullptr;
+
+    struct ReadingAids {
+        BookSearch* search = nullptr;
+        SearchBar* searchBar = nullptr;
+        std::unique_ptr<NavigationHistory> history;
+        PageZoom* zoom = nullptr;
+        QAction* back = nullptr;
+        QAction* forward = nullptr;
+        QAction* print = nullptr;
+        QAction* pdf = nullptr;
+        QAction* pdfWithBranch = nullptr;
+        bool replaying = false; // going back or forward: the articles shown are not new history
+        std::string markKey;    // while a search result is shown: what to mark in its page
+    } reading_;
 };

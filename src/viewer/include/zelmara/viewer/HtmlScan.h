@@ -1,0 +1,52 @@
+#pragma once
+
+// Reading an article's HTML the way a browser splits it: runs of text, tags with their attributes,
+// comments, and character references inside text. Nothing is built: every piece is a range of the
+// source, so callers can copy, rewrite or measure it without a tree.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace zelmara {
+
+struct HtmlToken {
+    enum class Kind { Text, Tag, Comment };
+    Kind kind = Kind::Text;
+    std::size_t begin = 0; // source range of the whole token, "<" and ">" included for markup
+    std::size_t end = 0;
+    std::string_view name; // tags only: the element name as written, without "/"
+    bool closing = false;  // "</name ...>"
+};
+
+// The token that starts at `pos` (< text.size()). A "<" opens markup only when a letter, "/", "!"
+// or "?" follows, as in browsers; otherwise it is text. Quoted attribute values may hold ">".
+// Markup left open at the end of the text runs to the end.
+HtmlToken nextHtmlToken(std::string_view text, std::size_t pos);
+
+// Latin letters compared without regard to case; `lower` must be lower case.
+bool equalsIgnoringLatinCase(std::string_view text, std::string_view lower);
+
+// Elements whose contents a browser never shows as text.
+bool isHiddenContentElement(std::string_view name);
+// Elements that break the line, so the text before and after them never runs together.
+bool isLineBreakingElement(std::string_view name);
+
+// The value of one attribute of a tag token (`tag` is the token's source), without quotes and
+// before character references are decoded; nothing when the tag does not have it.
+struct AttributeValue {
+    std::size_t begin = 0; // offsets into `tag`
+    std::size_t end = 0;
+};
+std::optional<AttributeValue> findAttribute(std::string_view tag, std::string_view lowerName);
+
+// A character reference starting at `pos` (an "&"): named ones of HTML 4 and "&apos;" need their
+// ";"; numeric ones ("&#1025;", "&#x401;") may go without it. Numbers that name no character give
+// U+FFFD, as in browsers. Nothing when the "&" starts no reference and so stands for itself.
+struct CharacterReference {
+    char32_t character = 0;
+    std::size_t length = 0; // source bytes taken, "&" and ";" included
+};
+std::optional<CharacterReference> readCharacterReference(std::string_view text, std::size_t pos);
+
+} // namespace zelmara

@@ -1,0 +1,254 @@
+// The reading aids in the running window: the whole-book search bar, back and forward, the page's zoom.
+#include "BookSearch.h"
+#include "PageZoom.h"
+#include "SearchBar.h"
+#include "SearchResultsModel.h"
+#include "WindowFixture.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTimer>
+
+using zelmara::ArticleNode;
+
+namespace {
+
+// First tree: Остров 0 (text "ЁЖИКИ") > Ежевика 1; Погода 2 (text "ежей"). Second tree: Дорв 0 > Ёжкин
+// двор 1.
+const QString kSearchBook = QStringLiteral(
+    "<Morlenka>"
+    "<Item><Caption>Остров</Caption><Text>&lt;p&gt;Живут &lt;b&gt;ЁЖИКИ&lt;/b&gt; и лисы&lt;/p&gt;</Text>"
+    "<Item><Caption>Ежевика</Caption><Text>ягода</Text></Item></Item>"
+    "<Item><Caption>Погода</Caption><Text>Зима без ежей</Text></Item>"
+    "</Morlenka><Dorv>"
+    "<Item><Caption>Дорв</Caption><Text> </Text>"
+    "<Item><Caption>Ёжкин двор</Caption><Text>дом</Text></Item></Item>"
+    "</Dorv>");
+
+} // namespace
+
+class ReadingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(settingsDir_.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    }
+    void init() {
+        QFile::remove(settingsDir_.filePath(QStringLiteral("Zelmara/Zelmara.ini")));
+        f_ = std::make_unique<WindowFixture>();
+    }
+    void cleanup() { f_.reset(); }
+
+    void typing_findsCaptionsFirstThenTexts_ignoringCaseAndYo() {
+        f_->open(kSearchBook);
+        QVERIFY(!bar()->isVisible());
+        f_->action("searchBookAction")->trigger();
+        QVERIFY(bar()->isVisible());
+        QVERIFY(field()->hasFocus());
+
+        for (const QString& query : {QStringLiteral("ЁЖ"), QStringLiteral("еж")}) {
+            field()->setText(query);
+            QTRY_COMPARE(count()->text(), QStringLiteral("Найдено: 4"));
+            QCOMPARE(resultPaths(),
+                     (QStringList{QStringLiteral("Остров › Ежевика"), QStringLiteral("Дорв › Ёжкин двор"),
+                                  QStringLiteral("Остров"), QStringLiteral("Погода")}));
+        }
+        const QStringList snippet = results()->index(2).data(SearchResultsModel::SnippetRole).toStringList();
+        QCOMPARE(snippet,
+                 (QStringList{QStringLiteral("Живут "), QStringLiteral("ЁЖ"), QStringLiteral("ИКИ и лисы")}));
+
+        field()->setText(QStringLiteral("ничего такого"));
+        QTRY_COMPARE(count()->text(), QStringLiteral("Ничего не найдено"));
+        QCOMPARE(results()->rowCount(), 0);
+    }
+
+    void enter_selectsTheNodeOnItsTab_andMarksTheMatches() {
+        f_->open(kSearchBook);
+        f_->action("searchBookAction")->trigger();
+        field()->setText(QStringLiteral("ёж"));
+        QTRY_COMPARE(results()->rowCount(), 4);
+
+        QTest::keyClick(field(), Qt::Key_Down);
+        QTest::keyClick(field(), Qt::Key_Down);
+        QTest::keyClick(field(), Qt::Key_Return);
+        QCOMPARE(f_->tabs()->currentIndex(), 1);
+        QCOMPARE(f_->tree(1)->selectedNode(), &f_->node(1, 1));
+        QCOMPARE(w().currentNode(), &f_->node(1, 1));
+        QVERIFY(f_->tree(1)->isNodeExpanded(f_->node(1, 1)));
+        QVERIFY2(f_->browser()->toHtml().contains(QStringLiteral("background-color:#ffff00")), "no mark");
+
+        // F3 goes on to the next result, here in the first tree; Shift+F3 comes back.
+        f_->action("nextResultAction")->trigger();
+        QCOMPARE(f_->tabs()->currentIndex(), 0);
+        QCOMPARE(w().currentNode(), &f_->node(0, 0));
+        QCOMPARE(f_->page(), QStringLiteral("ОСТРОВ\nЖивут ЁЖИКИ и лисы"));
+        f_->action("previousResultAction")->trigger();
+        QCOMPARE(w().currentNode(), &f_->node(1, 1));
+
+        // A click picks a result too.
+        QListView* list = f_->child<QListView>("searchResults");
+        QTest::keyClick(field(), Qt::Key_Down);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(results()->index(3)).center());
+        QCOMPARE(w().currentNode(), &f_->node(0, 2));
+    }
+
+    void escape_closesTheBar_ctrlF_opensItInViewModeOnly() {
+        f_->open(kSearchBook);
+        f_->action("findInBookAction")->trigger();
+        QVERIFY(bar()->isVisible());
+        QTest::keyClick(field(), Qt::Key_Escape);
+        QVERIFY(!bar()->isVisible());
+
+        f_->editOn(0);
+        f_->action("findInBookAction")->trigger();
+        QVERIFY(!bar()->isVisible());
+        f_->action("searchBookAction")->trigger();
+        QVERIFY(bar()->isVisible());
+    }
+
+    void deletingAnArticle_searchesAgainWithoutIt() {
+        f_->open(kSearchBook);
+        f_->action("searchBookAction")->trigger();
+        field()->setText(QStringLiteral("еж"));
+        QTRY_COMPARE(count()->text(), QStringLiteral("Найдено: 4"));
+
+        f_->editOn(0);
+        f_->select(0, 2);
+        f_->prompts.answers = {true};
+        w().deleteBranch();
+        QTRY_COMPARE(count()->text(), QStringLiteral("Найдено: 3"));
+        QVERIFY(!resultPaths().contains(QStringLiteral("Погода")));
+
+        // An edited article is searched as it now reads.
+        f_->select(0, 0);
+        f_->typeAtEnd(QStringLiteral(" и ежевика"));
+        f_->select(0, 1);
+        field()->setText(QStringLiteral("и ежевика"));
+        QTRY_COMPARE(count()->text(), QStringLiteral("Найдено: 1"));
+        QCOMPARE(resultPaths(), QStringList{QStringLiteral("Остров")});
+    }
+
+    void backAndForward_crossTabs_andSkipDeletedArticles() {
+        f_->open();
+        f_->select(0, 1);
+        f_->tabs()->setCurrentIndex(1);
+        f_->select(1, 2);
+        QAction* back = f_->action("goBackAction");
+        QAction* forward = f_->action("goForwardAction");
+
+        const std::pair<QAction*, std::pair<int, int>> steps[] = {
+            {back, {1, 0}}, {back, {0, 1}},    {back, {0, 0}},
+            {back, {0, 0}}, {forward, {0, 1}}, {forward, {1, 0}},
+        };
+        for (const auto& [action, where] : steps) {
+            action->trigger();
+            QCOMPARE(f_->tabs()->currentIndex(), where.first);
+            QCOMPARE(w().currentNode(), &f_->node(where.first, where.second));
+            QCOMPARE(f_->tree(where.first)->selectedNode(), &f_->node(where.first, where.second));
+        }
+
+        // Going somewhere new drops what lay ahead; the mouse's back button goes back.
+        f_->tabs()->setCurrentIndex(0);
+        f_->select(0, 4);
+        forward->trigger();
+        QCOMPARE(w().currentNode(), &f_->node(0, 4));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5),
+                          f_->browser()->viewport()->mapToGlobal(QPointF(5, 5)), Qt::BackButton,
+                          Qt::BackButton, Qt::NoModifier);
+        QApplication::sendEvent(f_->browser()->viewport(), &press);
+        QCOMPARE(w().currentNode(), &f_->node(0, 1));
+        forward->trigger();
+
+        // "Сын" with "Младший" goes: back from "Младший"'s place skips both.
+        f_->editOn(0);
+        f_->select(0, 5);
+        f_->select(0, 3);
+        f_->prompts.answers = {true};
+        w().deleteBranch();
+        back->trigger();
+        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Вторая"));
+        back->trigger();
+        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Дочь"));
+    }
+
+    void pageMenu_offersHistoryAndPrinting_whereThereIsSomewhereToGo() {
+        f_->open();
+        QStringList offered;
+        QStringList enabled;
+        QTimer::singleShot(0, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                offered.append(action->text());
+                if (action->isEnabled())
+                    enabled.append(action->text());
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                f_->browser()->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(f_->browser()->viewport(), &event);
+        for (const QString& text :
+             {QStringLiteral("Назад"), QStringLiteral("Вперёд"), QStringLiteral("Печать…"),
+              QStringLiteral("Сохранить в PDF…"), QStringLiteral("Сохранить в PDF со всеми подразделами…")})
+            QVERIFY2(offered.contains(text), qPrintable(text));
+        QVERIFY(!enabled.contains(QStringLiteral("Назад")));
+        QVERIFY(enabled.contains(QStringLiteral("Сохранить в PDF…")));
+
+        // Back is offered once there is somewhere to go.
+        f_->select(0, 1);
+        QVERIFY(f_->action("goBackAction")->isEnabled());
+        f_->action("goBackAction")->trigger();
+        QCOMPARE(w().currentNode(), &f_->node(0, 0));
+        QVERIFY(!f_->action("goBackAction")->isEnabled());
+        QVERIFY(f_->action("goForwardAction")->isEnabled());
+    }
+
+    void zoom_isRememberedBetweenRuns_andLeavesTheTreesAlone() {
+        f_->open();
+        const int normal = f_->browser()->font().pixelSize();
+        const QFont treeFont = f_->tree(0)->font();
+        f_->action("zoomInAction")->trigger();
+        f_->action("zoomInAction")->trigger();
+        const int larger = f_->browser()->font().pixelSize();
+        QVERIFY(larger > normal);
+        QCOMPARE(f_->tree(0)->font(), treeFont);
+
+        f_.reset();
+        f_ = std::make_unique<WindowFixture>();
+        f_->open();
+        QCOMPARE(f_->browser()->font().pixelSize(), larger);
+        f_->action("zoomResetAction")->trigger();
+        QCOMPARE(f_->browser()->font().pixelSize(), normal);
+        f_->action("zoomOutAction")->trigger();
+        QVERIFY(f_->browser()->font().pixelSize() < normal);
+    }
+
+private:
+    MainWindow& w() { return f_->w(); }
+    SearchBar* bar() { return f_->child<SearchBar>("searchBar"); }
+    QLineEdit* field() { return f_->child<QLineEdit>("searchField"); }
+    QLabel* count() { return f_->child<QLabel>("searchCount"); }
+    SearchResultsModel* results() { return bar()->results(); }
+    QStringList resultPaths() {
+        QStringList paths;
+        for (int row = 0; row < results()->rowCount(); ++row)
+            paths.append(results()->index(row).data().toString());
+        return paths;
+    }
+
+    QTemporaryDir settingsDir_;
+    std::unique_ptr<WindowFixture> f_;
+};
+
+QTEST_MAIN(ReadingTest)
+#include "ReadingTest.moc"
