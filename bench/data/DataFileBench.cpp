@@ -3,6 +3,7 @@
 
 #include "BookGenerator.h"
 
+#include "zelmara/data/Backups.h"
 #include "zelmara/data/DataFileReader.h"
 #include "zelmara/data/DataFileWriter.h"
 
@@ -88,7 +89,8 @@ void BM_BookSizeOfLargeBook(benchmark::State& state) {
 }
 BENCHMARK(BM_BookSizeOfLargeBook)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// The whole save: size check, temporary file, writes, fsync, rename, folder sync, stale temporaries.
+// The whole save: size check, temporary file, writes, fsync, backups, rename, folder sync, stale
+// temporaries. From the fourth iteration on, every save shifts three backups.
 void BM_SaveLargeBookFile(benchmark::State& state) {
     const LargeBook& book = largeBook();
     const auto path =
@@ -97,6 +99,8 @@ void BM_SaveLargeBookFile(benchmark::State& state) {
         saveBookFile(path, book.first, book.second);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
     std::filesystem::remove(path);
+    for (int generation = 1; generation <= kBackupCount; ++generation)
+        std::filesystem::remove(backupPath(path, generation));
 }
 BENCHMARK(BM_SaveLargeBookFile)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 

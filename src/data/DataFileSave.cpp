@@ -5,6 +5,7 @@
 
 #include "FileErrors.h"
 #include "SaveFolder.h"
+#include "zelmara/data/Backups.h"
 #include "zelmara/data/Error.h"
 #include "zelmara/data/FreeSpace.h"
 
@@ -51,7 +52,9 @@ void checkReplaceable(const std::filesystem::path& path, const std::filesystem::
         throwCannotCreate(path, detail::notARegularFile(st.st_mode));
     // A rename would give this name a file of its own and leave the other names with the old text;
     // writing in place instead would break the promise of the complete old or the complete new file.
-    if (st.st_nlink > 1)
+    // A second name that is the file's own newest backup is left by a save stopped just before its
+    // rename, and this save takes it up.
+    if (st.st_nlink > 1 && !isLinkedToItsBackup(target))
         throwCannotCreate(path, "It has " + std::to_string(st.st_nlink) +
                                     " hard links, which a save would split into separate files: remove "
                                     "the other links, or make them symbolic links, and save again");
@@ -108,6 +111,7 @@ private:
 };
 
 void save(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second) {
+    detail::saveStarting();
     int linkError = 0;
     const std::filesystem::path target = detail::followLinks(path, linkError);
     if (linkError != 0)
@@ -136,10 +140,15 @@ void save(const std::filesystem::path& path, const ArticleTree& first, const Art
     if (::fsync(temp.fd()) != 0)
         throw Error("Stream write error");
     temp.close();
+    detail::saveStepDone();
 
+    // The version being replaced becomes backup 1 by a second name, so the data file is whole at
+    // every moment; the rename then gives the data file's name to the new version.
+    keepBackupOf(target);
     if (::rename(temp.name(), target.c_str()) != 0)
         throwCannotCreate(path, errno);
     temp.committed();
+    detail::saveStepDone();
     saveFolder.sync();
     saveFolder.removeTemporariesOf(name);
 }

@@ -51,7 +51,7 @@ TEST_F(DataFileLocationTest, readsTheFileWrittenUnderTheOtherSpelling) {
     second.addRoot("D", std::make_unique<TInfo>());
     writeFile(folder / "MorLenka.DAT", "stale");
     saveBookFile(dataFileForWriting(folder), first, second);
-    EXPECT_EQ(names(), (std::vector<std::string>{"MorLenka.DAT"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"MorLenka.DAT", "MorLenka.DAT.1"})); // its backup too
 
     ArticleTree first2, second2;
     EXPECT_TRUE(loadBookFromFolder(folder, first2, second2));
@@ -116,6 +116,8 @@ TEST_F(DataFileLocationTest, folderThatCannotBeListed_usualNamesTriedDirectly) {
         std::vector<std::string> expectedNames = c.files;
         if (c.found.empty())
             expectedNames.push_back("morlenka.dat");
+        else
+            expectedNames.push_back(c.found + ".1"); // the version the save replaced
         std::sort(expectedNames.begin(), expectedNames.end());
         std::vector<std::string> actualNames;
         for (const auto& entry : std::filesystem::directory_iterator(sub))

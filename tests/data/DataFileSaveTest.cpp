@@ -63,7 +63,7 @@ TEST_F(DataFileSaveTest, replacesTheFileKeepingItsPermissions) {
     saveBookFile(path, first, second);
     EXPECT_EQ(readFile(path), bookBytes(first, second));
     EXPECT_EQ(modeOf(path), 0604u);
-    EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat", "morlenka.dat.1"})); // the old version kept
 }
 
 TEST_F(DataFileSaveTest, newFile_getsDefaultPermissionsUnderTheUmask) {
@@ -149,6 +149,7 @@ TEST_F(DataFileSaveTest, staleTemporaries_removedAtStartAndAfterASave_lookAlikes
         writeFile(folder / name, "partial");
     const NewBook book;
     book.saveTo(path);
+    left.insert(std::upper_bound(left.begin(), left.end(), "morlenka.dat.1"), "morlenka.dat.1"); // the backup
     EXPECT_EQ(names(), left);
     EXPECT_EQ(readFile(path), book.bytes());
 }
@@ -170,7 +171,7 @@ TEST_F(DataFileSaveTest, staleTemporaries_leftWhileAnotherSaveIsUnderWayThere) {
 
     ::close(otherSave);
     EXPECT_EQ(removeStaleTemporaries(path), 1u);
-    EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat", "morlenka.dat.1"}));
 }
 
 TEST_F(DataFileSaveTest, fileTheUserMayNotWrite_isNeverReplaced) {
@@ -206,8 +207,11 @@ TEST_F(DataFileSaveTest, fileTheUserMayNotWrite_isNeverReplaced) {
         const std::string expected =
             c.refused ? "Cannot create file \"" + path.string() + "\". Permission denied | old"
                       : "no error | " + book.bytes();
-        EXPECT_EQ(*outcome,
-                  expected + " | " + testing::PrintToString(std::vector<std::string>{"morlenka.dat"}));
+        // A save that goes ahead keeps the old version as a backup; a refused one leaves nothing.
+        const std::vector<std::string> names =
+            c.refused ? std::vector<std::string>{"morlenka.dat"}
+                      : std::vector<std::string>{"morlenka.dat", "morlenka.dat.1"};
+        EXPECT_EQ(*outcome, expected + " | " + testing::PrintToString(names));
         EXPECT_EQ(modeOf(path), c.fileMode);
     }
 }
@@ -259,7 +263,11 @@ TEST_F(DataFileSaveTest, symbolicLinks_keptAndTheirFinalTargetSaved) {
         }
         std::sort(links.begin(), links.end());
         EXPECT_EQ(namesIn(folder / "data"), links);
-        EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{target.filename().string()});
+        // The backup goes beside the file that was replaced.
+        std::vector<std::string> real{target.filename().string()};
+        if (c.targetExists)
+            real.push_back(target.filename().string() + ".1");
+        EXPECT_EQ(namesIn(folder / "real"), real);
     }
 }
 
@@ -323,6 +331,7 @@ TEST_F(DataFileSaveTest, bookLargerThanTheFreeSpace_refusedNamingBothFigures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.free));
         writeFile(path, "old");
+        std::filesystem::remove(folder / "morlenka.dat.1");
         std::vector<std::filesystem::path> asked;
         const FreeSpaceOverride probe([&](const std::filesystem::path& at) {
             asked.push_back(at);
@@ -339,6 +348,10 @@ TEST_F(DataFileSaveTest, bookLargerThanTheFreeSpace_refusedNamingBothFigures) {
             EXPECT_EQ(readFile(path), book.bytes());
         }
         EXPECT_EQ(asked, std::vector<std::filesystem::path>{folder});
-        EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat"}));
+        // Nothing stray: only the backup of the version a save replaced.
+        const std::vector<std::string> expected =
+            c.refused ? std::vector<std::string>{"morlenka.dat"}
+                      : std::vector<std::string>{"morlenka.dat", "morlenka.dat.1"};
+        EXPECT_EQ(names(), expected);
     }
 }

@@ -7,6 +7,7 @@
 #include "UserPrompts.h"
 
 #include <QLabel>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 ArticlePanel::ArticlePanel(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent)
@@ -41,6 +42,7 @@ ArticlePanel::ArticlePanel(UserPrompts& prompts, EditorClipboard& clipboard, QWi
     connect(browser_, &ArticleBrowser::cannotOpen, this,
             [&prompts](const QString& message) { prompts.showError(message); });
     connect(toolbar_, &EditorToolbar::viewModeRequested, this, &ArticlePanel::viewModeRequested);
+    connect(editor_, &ArticleEditor::textChanged, this, &ArticlePanel::editorTextChanged);
 }
 
 bool ArticlePanel::isEditMode() const {
@@ -83,6 +85,10 @@ void ArticlePanel::loadArticle(const QString& text) {
 
 QString ArticlePanel::editedText() const {
     return editor_->articleText();
+}
+
+QString ArticlePanel::editedRawText() const {
+    return editor_->document()->toRawText();
 }
 
 bool ArticlePanel::isArticleModified() const {

@@ -37,6 +37,9 @@ public:
     void loadArticle(const QString& text);
     // The editor's whole text, with CR LF between lines.
     QString editedText() const;
+    // The same as the editor's document holds it, lines ended by U+2029: a copy, and no more, of a
+    // large article.
+    QString editedRawText() const;
     // Set by every change of the editor's text, cleared only by the program.
     bool isArticleModified() const;
     void clearArticleModified();
@@ -53,6 +56,8 @@ signals:
     void beforeNavigate(const QString& address, bool* cancel);
     // The toolbar's "Просмотр" button.
     void viewModeRequested();
+    // The editor's text changed, by the user or by loading.
+    void editorTextChanged();
 
 private:
     QLabel* banner_;

@@ -3,6 +3,7 @@
 
 #include "ArticlePanel.h"
 #include "ArticleTreeView.h"
+#include "BookRecovery.h"
 #include "BookSearch.h"
 #include "Cp1251Codec.h"
 #include "zelmara/data/Cp1251.h"
@@ -59,7 +60,9 @@ void MainWindow::commitEditedArticle() {
         return;
     // Characters the code page lacks are kept as character references rather than lost. The editor
     // keeps the untrimmed text. Through the history, for undo and for the links the text holds.
-    history_->commitText(*currentNode_, zelmara::trim(toCp1251WithCharRefs(articlePanel_->editedText())));
+    std::string text = zelmara::trim(toCp1251WithCharRefs(articlePanel_->editedText()));
+    recovery_->recordCommit(*currentNode_, text);
+    history_->commitText(*currentNode_, std::move(text));
     // The stored text alone, without the heading or the child links, until the page is next composed.
     articlePanel_->showPage(currentNode_->info()->ArticleText);
     articlePanel_->clearArticleModified();

@@ -3,6 +3,7 @@
 
 #include "ArticlePanel.h"
 #include "ArticleTreeView.h"
+#include "BookRecovery.h"
 #include "Cp1251Codec.h"
 #include "LinkedArticlesDialog.h"
 
@@ -32,14 +33,26 @@ void MainWindow::buildHistoryActions() {
     connect(redoAction_, &QAction::triggered, this, &MainWindow::redo);
 }
 
+// What the editor holds is stored first (the history would do it too), so that whether anything is
+// left to undo or redo is known before the journal is told.
 void MainWindow::undo() {
-    if (isEditMode())
-        history_->undo();
+    if (!isEditMode())
+        return;
+    commitEditedArticle();
+    const bool undoing = history_->stack().canUndo();
+    history_->undo();
+    if (undoing)
+        recovery_->recordUndo();
 }
 
 void MainWindow::redo() {
-    if (isEditMode())
-        history_->redo();
+    if (!isEditMode())
+        return;
+    commitEditedArticle();
+    const bool redoing = history_->stack().canRedo();
+    history_->redo();
+    if (redoing)
+        recovery_->recordRedo();
 }
 
 void MainWindow::commitPendingEdit() {

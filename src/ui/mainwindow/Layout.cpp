@@ -3,6 +3,7 @@
 
 #include "ArticlePanel.h"
 #include "ArticleTreeView.h"
+#include "BookRecovery.h"
 #include "CompactTabWidget.h"
 #include "InfoSheets.h"
 #include "ShortcutPriority.h"
@@ -76,6 +77,8 @@ MainWindow::MainWindow(UserPrompts& prompts, EditorClipboard& clipboard, QWidget
     buildMenus();
     buildHistoryActions();
     connectEditing();
+    recovery_ =
+        std::make_unique<BookRecovery>(book_, prompts_, *articlePanel_, [this] { return currentNode_; });
     buildReadingAids();
     resize(kClientWidth, kClientHeight);
 }

@@ -3,8 +3,10 @@
 
 #include "ArticlePanel.h"
 #include "ArticleTreeView.h"
+#include "BookRecovery.h"
 #include "Cp1251Codec.h"
 #include "FailureReason.h"
+#include "HistoryReplay.h"
 #include "TestPage.h"
 #include "UserPrompts.h"
 #include "zelmara/constitution/Statements.h"
@@ -45,6 +47,7 @@ void MainWindow::loadBook(const zelmara::BookFile& file) {
         book_.second.clear();
         prompts_.showError(QStringLiteral("Файл данных не удалось прочитать: %1.").arg(failureReason(e)));
     }
+    recovery_->bookLoaded();
 
     for (ArticleTreeView* tree : {secondTree_, firstTree_})
         if (tree->articleTree().count() > 0)
@@ -59,6 +62,9 @@ void MainWindow::loadBook(const zelmara::BookFile& file) {
 
 void MainWindow::showFirstArticles() {
     splash_.reset();
+    // Before anything is shown, so the first articles are those of the recovered book.
+    HistoryReplay replay(*history_, *firstTree_, *secondTree_);
+    recovery_->offerRecovery(replay);
     // The first subject's article last, so it is the one on display and the current node.
     showFirstArticle(secondTree_);
     showFirstArticle(firstTree_);

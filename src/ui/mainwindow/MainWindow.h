@@ -21,6 +21,7 @@
 
 class ArticlePanel;
 class ArticleTreeView;
+class BookRecovery;
 class BookSearch;
 class EditorClipboard;
 class QAction;
@@ -130,6 +131,7 @@ private:
     zelmara::ArticleNode* currentNode_ = nullptr;
     std::string captionBeforeRename_; // the caption of the node whose renaming began last
     std::unique_ptr<QWidget> splash_;
+    std::unique_ptr<BookRecovery> recovery_; // after the book: goes first, as it records the book's changes
 
     QTabWidget* tabs_ = nullptr;
     ArticleTreeView* firstTree_ = nullptr;

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "ArticlePanel.h"
+#include "BookRecovery.h"
 #include "Cp1251Codec.h"
 #include "FailureReason.h"
 #include "UserPrompts.h"
@@ -34,8 +35,10 @@ bool MainWindow::mayClose() {
 void MainWindow::saveAfterAsking() {
     if (!book_.unsavedChanges && !articlePanel_->isArticleModified())
         return;
-    if (!prompts_.ask(QStringLiteral("Сохранить изменения?")))
+    if (!prompts_.ask(QStringLiteral("Сохранить изменения?"))) {
+        recovery_->changesGivenUp();
         return;
+    }
     commitEditedArticle();
     if (book_.fileUnreadable) {
         // The trees do not hold that file's articles; writing them would destroy it.
@@ -47,4 +50,5 @@ void MainWindow::saveAfterAsking() {
     }
     zelmara::saveBookFile(book_.file.forWriting(), book_.first, book_.second);
     book_.unsavedChanges = false;
+    recovery_->changesSaved();
 }

@@ -5,6 +5,7 @@
 
 #include "ArticlePanel.h"
 #include "ArticleTreeView.h"
+#include "BookRecovery.h"
 #include "CaptionCheck.h"
 #include "Cp1251Codec.h"
 #include "DropPlacement.h"
@@ -58,7 +59,9 @@ void MainWindow::insertBranch(bool asChild) {
     if (asChild && !selected)
         return;
     commitEditedArticle();
-    tree->selectNode(history_->addBranch(*tree, selected, asChild, toCp1251(kNewBranch).value()));
+    std::string caption = toCp1251(kNewBranch).value();
+    recovery_->recordAddBranch(tree->articleTree(), selected, asChild, caption);
+    tree->selectNode(history_->addBranch(*tree, selected, asChild, std::move(caption)));
     book_.unsavedChanges = true;
 }
 
@@ -89,6 +92,7 @@ void MainWindow::deleteBranch() {
     }
     // The payloads go with the branch; the tree picks the next selected node itself and its change
     // notice shows it.
+    recovery_->recordRemoveBranch(*selected);
     history_->removeBranch(*tree, *selected);
     book_.unsavedChanges = true;
 }
@@ -106,6 +110,7 @@ void MainWindow::onRenamed(ArticleTreeView* tree, ArticleNode* node, const QStri
     if (checked.bytes == captionBeforeRename_)
         return;
     // The page on display keeps the old caption in its heading until it is next composed.
+    recovery_->recordRename(*node, checked.bytes);
     history_->rename(*tree, *node, std::move(checked.bytes));
     book_.unsavedChanges = true;
 }
@@ -126,6 +131,7 @@ void MainWindow::onNodeDropped(ArticleTreeView* dropTarget, QPoint point) {
     commitEditedArticle();
     // Refused, and so changing nothing, when the target lies in the dragged node's own subtree or the
     // node is there already.
+    recovery_->recordMoveBranch(*dragged, target, treePlace(outcome));
     history_->moveBranch(*tree, *dragged, target, treePlace(outcome));
     if (const ArticleNode* parent = dragged->parent())
         tree->setNodeExpanded(*parent, true);

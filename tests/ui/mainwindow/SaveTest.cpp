@@ -208,15 +208,18 @@ private slots:
         QVERIFY(w().isVisible());
         QVERIFY(w().book().unsavedChanges);
         QCOMPARE(fileBytes(), before);
+        // Nothing stray; the journal of the changes, still unsaved, stays.
         QCOMPARE(QDir(f_->dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("Morlenka.dat")});
+                 (QStringList{QStringLiteral("Morlenka.dat"), QStringLiteral("Morlenka.dat.journal")}));
 
-        // Once the fault is gone, the next close asks again and saves.
+        // Once the fault is gone, the next close asks again and saves; the old version is kept aside.
         f_->prompts.answers = {true};
         QVERIFY(w().close());
         QCOMPARE(f_->prompts.questions.size(), 2);
         QCOMPARE(fileBytes(),
                  QByteArray::fromStdString(zelmara::bookBytes(w().book().first, w().book().second)));
+        QCOMPARE(QDir(f_->dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("Morlenka.dat"), QStringLiteral("Morlenka.dat.1")}));
     }
 
     // zelmara FILE: that file is read and saved, whatever the folder beside it holds.

@@ -34,12 +34,13 @@ std::uintmax_t bookSize(const ArticleTree& first, const ArticleTree& second);
 
 // Replaces the file at `path` safely: a new file in the folder of the file that `path` finally names
 // (through symbolic links), flushed to disk, then renamed over the old one with the old one's
-// permission bits; then the temporaries that killed saves left there are removed (see
-// StaleTemporaries.h). Refused before anything is written, with Error("Cannot create file \"%s\". %s"),
-// when the file is not a regular file, has more than one hard link (a save would split them), may
-// not be written by this user, or would not fit in the free space of its file system (FreeSpace.h).
-// On failure the old file is untouched, nothing stray is left, and Error carries that message or
-// "Stream write error".
+// permission bits, the old one kept as the newest of the backups beside it (Backups.h); then the
+// temporaries that killed saves left there are removed (see StaleTemporaries.h). Refused before
+// anything is written, with Error("Cannot create file \"%s\". %s"), when the file is not a regular
+// file, has more than one hard link (a save would split them; its own backup left by a stopped save
+// does not count), may not be written by this user, or would not fit in the free space of its file
+// system (FreeSpace.h). On failure the old file is untouched, nothing stray is left, and Error
+// carries that message or "Stream write error".
 void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second);
 
 } // namespace zelmara

@@ -1,0 +1,412 @@
+#include "zelmara/data/RecoveryJournal.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelmara {
+
+namespace {
+
+std::string cannotCreate(const std::filesystem::path& path, const std::string& reason) {
+    return "Cannot create file \"" + path.string() + "\". " + reason;
+}
+
+void syncFolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::int64_t systemSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Opens the journal file and takes its lock; a lock held elsewhere means another running copy of the
+// program keeps this journal, and its file must be left alone.
+int openLocked(const std::filesystem::path& path, int flags, mode_t mode) {
+    // Without blocking: a pipe in the journal's place must not hang the window.
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0)
+        throw std::runtime_error(cannotCreate(path, std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw std::runtime_error(cannotCreate(path, "Not a regular file"));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw std::runtime_error(cannotCreate(path, error == EWOULDBLOCK
+                                                        ? "Another running copy of the program keeps it"
+                                                        : std::strerror(error)));
+    }
+    return fd;
+}
+
+} // namespace
+
+std::filesystem::path journalPathFor(const std::filesystem::path& dataFile) {
+    std::filesystem::path path = dataFile;
+    path += ".journal";
+    return path;
+}
+
+// Brings written entries to the disk off the UI thread. The UI thread only marks the journal dirty;
+// the thread syncs at once, then rests for the sync delay, so a burst of changes costs one sync per
+// delay and no entry waits for the disk longer than the delay and one sync.
+struct RecoveryJournal::Sync {
+    explicit Sync(std::chrono::milliseconds delay) : delay(delay), thread([this] { run(); }) {}
+    ~Sync() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        thread.join();
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    // A duplicate of the journal's descriptor, so the journal can close its own at any time.
+    void attach(int journalFd, std::filesystem::path journalPath) {
+        std::lock_guard lock(mutex);
+        if (fd >= 0)
+            ::close(fd);
+        fd = ::dup(journalFd);
+        path = std::move(journalPath);
+        folderPending = true;
+    }
+    void detach() {
+        std::lock_guard lock(mutex);
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    void written() {
+        {
+            std::lock_guard lock(mutex);
+            ++recorded;
+        }
+        wake.notify_all();
+    }
+    void waitUntilSynced() {
+        std::unique_lock lock(mutex);
+        const std::uint64_t target = recorded;
+        hurry = true;
+        wake.notify_all();
+        done.wait(lock, [&] { return synced >= target || fd < 0; });
+    }
+    void noteFailure(const std::string& why) {
+        std::lock_guard lock(mutex);
+        if (failure.empty())
+            failure = why;
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || recorded > synced; });
+            if (recorded > synced && fd >= 0) {
+                const std::uint64_t target = recorded;
+                const int syncFd = ::dup(fd);
+                const bool folder = std::exchange(folderPending, false);
+                const std::filesystem::path file = path;
+                lock.unlock();
+                const bool ok = syncFd >= 0 && ::fdatasync(syncFd) == 0;
+                const int error = errno;
+                if (syncFd >= 0)
+                    ::close(syncFd);
+                // A new file's name must reach the disk too, or a power cut could lose the whole file.
+                if (folder)
+                    syncFolderOf(file);
+                lock.lock();
+                if (!ok && failure.empty())
+                    failure = cannotCreate(file, std::strerror(error));
+                synced = target;
+            } else {
+                synced = recorded;
+            }
+            done.notify_all();
+            if (stop)
+                return;
+            wake.wait_for(lock, delay, [&] { return stop || (hurry && recorded > synced); });
+            hurry = false;
+        }
+    }
+
+    const std::chrono::milliseconds delay;
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable done;
+    int fd = -1;
+    std::filesystem::path path;
+    bool folderPending = false;
+    std::uint64_t recorded = 0;
+    std::uint64_t synced = 0;
+    bool stop = false;
+    bool hurry = false; // someone waits for the disk: no rest before the next sync
+    std::string failure;
+    std::thread thread; // last, so it starts once everything it uses is there
+};
+
+RecoveryJournal::RecoveryJournal(std::filesystem::path dataFile, const ArticleTree& first,
+                                 const ArticleTree& second, DataFileStamp stamp, Options options)
+    : dataFile_(std::move(dataFile)), path_(journalPathFor(dataFile_)), first_(first), second_(second),
+      stamp_(stamp), options_(std::move(options)), sync_(std::make_unique<Sync>(options_.syncDelay)) {
+    if (!options_.clock)
+        options_.clock = systemSeconds;
+}
+
+RecoveryJournal::RecoveryJournal(std::filesystem::path dataFile, const ArticleTree& first,
+                                 const ArticleTree& second, DataFileStamp stamp)
+    : RecoveryJournal(std::move(dataFile), first, second, stamp, Options{}) {}
+
+RecoveryJournal::~RecoveryJournal() {
+    sync_.reset(); // syncs what is pending before the thread ends
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::string RecoveryJournal::failure() const {
+    std::lock_guard lock(sync_->mutex);
+    return sync_->failure;
+}
+
+void RecoveryJournal::fail(const std::string& why) {
+    sync_->noteFailure(why);
+}
+
+RecoveryJournal::Location RecoveryJournal::locate(const ArticleNode& node) const {
+    const ArticleNode* root = &node;
+    while (const ArticleNode* parent = root->parent())
+        root = parent;
+    for (int tree = 0; tree < 2; ++tree) {
+        const ArticleTree& t = tree == 0 ? first_ : second_;
+        if (root->row() < t.rootCount() && t.root(root->row()) == root)
+            return {tree, t.absoluteIndex(node)};
+    }
+    throw std::logic_error("the node belongs to neither tree of the book");
+}
+
+int RecoveryJournal::indexOf(const ArticleTree& tree) const {
+    if (&tree != &first_ && &tree != &second_)
+        throw std::logic_error("the tree is neither tree of the book");
+    return &tree == &first_ ? 0 : 1;
+}
+
+void RecoveryJournal::dropDraft() {
+    draftNode_ = nullptr;
+    draftText_.clear();
+}
+
+void RecoveryJournal::recordAddBranch(const ArticleTree& tree, const ArticleNode* beside, bool asChild,
+                                      std::string_view caption) {
+    try {
+        JournalEntry e{.op = JournalOp::AddBranch,
+                       .tree = indexOf(tree),
+                       .asChild = asChild,
+                       .caption = std::string(caption)};
+        if (beside)
+            e.node = locate(*beside).index;
+        append(std::move(e));
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
+}
+
+void RecoveryJournal::recordRemoveBranch(const ArticleNode& node) {
+    try {
+        const Location at = locate(node);
+        if (draftNode_ && draftNode_->isInSubtreeOf(node))
+            dropDraft();
+        append({.op = JournalOp::RemoveBranch, .tree = at.tree, .node = at.index});
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
+}
+
+void RecoveryJournal::recordMoveBranch(const ArticleNode& node, const ArticleNode* target,
+                                       ArticleTree::Place place) {
+    try {
+        const Location at = locate(node);
+        append({.op = JournalOp::MoveBranch,
+                .tree = at.tree,
+                .node = at.index,
+                .target = target ? locate(*target).index : -1,
+                .place = place});
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
+}
+
+void RecoveryJournal::recordRename(const ArticleNode& node, std::string_view caption) {
+    try {
+        const Location at = locate(node);
+        append({.op = JournalOp::Rename, .tree = at.tree, .node = at.index, .caption = std::string(caption)});
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
+}
+
+void RecoveryJournal::recordCommit(const ArticleNode& node, std::string_view text) {
+    recordText(JournalOp::Commit, node, text);
+}
+
+void RecoveryJournal::recordDraft(const ArticleNode& node, std::string_view editorText) {
+    // A draft that equals its base changes nothing: an article only looked at, or typed in and undone.
+    const std::string_view base = draftNode_ == &node ? std::string_view(draftText_)
+                                  : node.info()       ? std::string_view(node.info()->ArticleText)
+                                                      : std::string_view();
+    if (editorText == base)
+        return;
+    recordText(JournalOp::Draft, node, editorText);
+}
+
+// The base of a text entry is the node's draft when the last draft was the node's, else its article:
+// the replay keeps the same rule.
+void RecoveryJournal::recordText(JournalOp op, const ArticleNode& node, std::string_view text) {
+    try {
+        const Location at = locate(node);
+        const std::string_view base = draftNode_ == &node ? std::string_view(draftText_)
+                                      : node.info()       ? std::string_view(node.info()->ArticleText)
+                                                          : std::string_view();
+        JournalEntry e{.op = op, .tree = at.tree, .node = at.index, .splice = spliceBetween(base, text)};
+        if (op == JournalOp::Draft) {
+            draftNode_ = &node;
+            draftText_.assign(text);
+        } else {
+            dropDraft();
+        }
+        append(std::move(e));
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
+}
+
+// The window stores what the editor holds before it undoes or redoes; a draft cannot outlive that.
+void RecoveryJournal::recordUndo() {
+    try {
+        dropDraft();
+        append({.op = JournalOp::Undo});
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
+}
+
+void RecoveryJournal::recordRedo() {
+    try {
+        dropDraft();
+        append({.op = JournalOp::Redo});
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
+}
+
+void RecoveryJournal::append(JournalEntry entry) {
+    if (!failure().empty())
+        return;
+    entry.time = options_.clock();
+    if (fd_ < 0)
+        open();
+    writeAt(encodeEntry(entry));
+}
+
+void RecoveryJournal::writeAt(std::string_view bytes) {
+    std::uint64_t at = length_;
+    for (std::string_view rest = bytes; !rest.empty();) {
+        const ssize_t n = ::pwrite(fd_, rest.data(), rest.size(), static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            // Cut back to the last whole entry, so the journal stays readable up to there.
+            [[maybe_unused]] const int ignored = ::ftruncate(fd_, static_cast<off_t>(length_));
+            throw std::runtime_error(cannotCreate(path_, std::strerror(error)));
+        }
+        rest.remove_prefix(static_cast<std::size_t>(n));
+        at += static_cast<std::uint64_t>(n);
+    }
+    length_ = at;
+    if (options_.syncDelay.count() == 0) {
+        if (::fdatasync(fd_) != 0)
+            throw std::runtime_error(cannotCreate(path_, std::strerror(errno)));
+    } else {
+        sync_->written();
+    }
+}
+
+void RecoveryJournal::open() {
+    // Never more open to other users than the book it holds changes of.
+    struct stat data {};
+    const mode_t mode = ::stat(dataFile_.c_str(), &data) == 0 ? (data.st_mode & 0666) : 0666;
+    fd_ = openLocked(path_, O_WRONLY | O_CREAT, mode);
+    if (::ftruncate(fd_, 0) != 0) {
+        const int error = errno;
+        closeFile();
+        throw std::runtime_error(cannotCreate(path_, std::strerror(error)));
+    }
+    length_ = 0;
+    sync_->attach(fd_, path_);
+    writeAt(encodeHeader({stamp_, options_.clock()}));
+}
+
+void RecoveryJournal::resume(std::uint64_t length, bool draftSettled) {
+    try {
+        closeFile();
+        fd_ = openLocked(path_, O_WRONLY, 0);
+        if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+            const int error = errno;
+            closeFile();
+            throw std::runtime_error(cannotCreate(path_, std::strerror(error)));
+        }
+        length_ = length;
+        sync_->attach(fd_, path_);
+        dropDraft();
+        if (draftSettled)
+            append({.op = JournalOp::SettleDraft});
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
+}
+
+void RecoveryJournal::closeFile() {
+    sync_->detach();
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    length_ = 0;
+}
+
+void RecoveryJournal::startOver(DataFileStamp stamp) {
+    const bool hadFile = fd_ >= 0;
+    closeFile();
+    if (hadFile && ::unlink(path_.c_str()) == 0)
+        syncFolderOf(path_);
+    stamp_ = stamp;
+    dropDraft();
+    std::lock_guard lock(sync_->mutex);
+    sync_->failure.clear();
+}
+
+void RecoveryJournal::flush() {
+    if (fd_ >= 0 && options_.syncDelay.count() > 0)
+        sync_->waitUntilSynced();
+}
+
+} // namespace zelmara

@@ -1,0 +1,110 @@
+#pragma once
+
+// Keeps the changes not yet saved on disk beside the data file, so that a crash, a kill or a power cut
+// loses at most the last moments of work. Each change is appended as one entry the moment it is made;
+// no snapshot of the book is ever written, so a change costs the same on a large book as on a small
+// one. The UI thread pays for one write(); a background thread brings the entries to the disk within
+// the sync delay.
+//
+// The journal file is created with the first change and removed when the changes are saved or given
+// up. While it is open it is locked, so a second copy of the program never takes it for the remains
+// of a crash.
+
+#include "zelmara/data/ArticleTree.h"
+#include "zelmara/data/JournalFormat.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zelmara {
+
+// "Morlenka.dat.journal" beside "Morlenka.dat".
+std::filesystem::path journalPathFor(const std::filesystem::path& dataFile);
+
+class RecoveryJournal {
+public:
+    struct Options {
+        // How long an entry may wait for the disk after it was written; zero syncs each entry before
+        // recording returns.
+        std::chrono::milliseconds syncDelay{500};
+        std::function<std::int64_t()> clock{}; // seconds since the epoch; the system clock when empty
+    };
+
+    // `stamp` is the version of `dataFile` that the trees were read from.
+    RecoveryJournal(std::filesystem::path dataFile, const ArticleTree& first, const ArticleTree& second,
+                    DataFileStamp stamp, Options options);
+    RecoveryJournal(std::filesystem::path dataFile, const ArticleTree& first, const ArticleTree& second,
+                    DataFileStamp stamp);
+    ~RecoveryJournal(); // keeps the file: a journal is removed only by startOver
+    RecoveryJournal(const RecoveryJournal&) = delete;
+    RecoveryJournal& operator=(const RecoveryJournal&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Recording never throws: a journal that cannot be written stops recording and says why in
+    // failure(), while the change itself goes on in memory. Each change is recorded just before it is
+    // made, with the nodes as they stand then.
+    // A new node in `tree` right after `beside` (after the last root when null), or as its last child.
+    void recordAddBranch(const ArticleTree& tree, const ArticleNode* beside, bool asChild,
+                         std::string_view caption);
+    void recordRemoveBranch(const ArticleNode& node);
+    void recordMoveBranch(const ArticleNode& node, const ArticleNode* target, ArticleTree::Place place);
+    void recordRename(const ArticleNode& node, std::string_view caption);
+    // Before the article takes the committed text.
+    void recordCommit(const ArticleNode& node, std::string_view text);
+    // The editor's text for `node`, not committed yet; nothing is recorded while it equals the text
+    // the journal last knew for the node.
+    void recordDraft(const ArticleNode& node, std::string_view editorText);
+    // The last change still made was undone, or the last one undone made again; recorded once done.
+    void recordUndo();
+    void recordRedo();
+
+    // Goes on with a journal found at start-up and replayed on the trees: what lies past `length` is
+    // cut off, and a draft that the replay made its article's text is settled in the journal too.
+    void resume(std::uint64_t length, bool draftSettled);
+    // Removes the journal, its changes saved or given up. The next change starts a new journal
+    // against `stamp`, the version of the data file on disk now.
+    void startOver(DataFileStamp stamp);
+    // Returns once every entry recorded so far is on the disk.
+    void flush();
+
+    // Empty while recording works; otherwise why it stopped.
+    std::string failure() const;
+
+private:
+    struct Sync;
+    struct Location {
+        int tree = 0;
+        int index = -1;
+    };
+    Location locate(const ArticleNode& node) const;
+    int indexOf(const ArticleTree& tree) const;
+    void dropDraft();
+    void append(JournalEntry entry);
+    void open();
+    void openExisting(std::uint64_t length);
+    void writeAt(std::string_view bytes);
+    void fail(const std::string& why);
+    void closeFile();
+    void recordText(JournalOp op, const ArticleNode& node, std::string_view text);
+
+    std::filesystem::path dataFile_;
+    std::filesystem::path path_;
+    const ArticleTree& first_;
+    const ArticleTree& second_;
+    DataFileStamp stamp_;
+    Options options_;
+    int fd_ = -1;
+    std::uint64_t length_ = 0;
+    // The editor's draft as last recorded: the base of the next text entry for the same node.
+    const ArticleNode* draftNode_ = nullptr;
+    std::string draftText_;
+    std::unique_ptr<Sync> sync_;
+};
+
+} // namespace zelmara

@@ -1,0 +1,295 @@
+#include "JournalSession.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <sys/stat.h>
+
+using namespace zelmara;
+using namespace zelmara::test;
+using Place = ArticleTree::Place;
+
+namespace {
+
+class RecoveryJournalTest : public TempFolder {};
+
+// Every kind of change in both trees; `after` is told the state a replay must give after each change.
+void editEverything(
+    JournalSession& s, const std::function<void()>& after = [] {}) {
+    ArticleTree& t = s.live.first;
+    ArticleNode& a = *t.root(0);
+    ArticleNode& b = *t.root(1);
+    s.addBranch(0, &b, false, "after B"); // after the last root
+    after();
+    ArticleNode& first = *t.root(2);
+    s.addBranch(0, a.child(0), false, "between A1 and A2"); // after a middle child
+    after();
+    ArticleNode& sub = *a.child(1);
+    s.addBranch(0, &sub, true, "Новая ветвь"); // a subordinate branch
+    after();
+    s.addBranch(0, nullptr, false, "nothing selected"); // the last root
+    after();
+    s.rename(0, b, "B renamed");
+    after();
+    s.commit(*a.child(0), "new a1 text");
+    after();
+    s.type(b, "  b typed ");
+    after();
+    s.commit(b, "b typed"); // the commit of what was typed, trimmed
+    after();
+    s.type(first, "typed into a node that goes");
+    after();
+    s.move(0, b, &a, Place::LastChildOf); // dropped onto a row
+    after();
+    s.move(0, *a.child(0), &sub, Place::Before); // dropped on the indentation
+    after();
+    s.move(0, a, &sub, Place::LastChildOf); // into its own subtree: refused as it was live
+    after();
+    s.move(0, sub, nullptr, Place::LastRoot); // dropped below the last node
+    after();
+    s.remove(0, first); // the draft typed into it goes with it
+    after();
+    ArticleNode& d = *s.live.second.root(0);
+    s.addBranch(1, &d, true, "D1");
+    after();
+    s.rename(1, d, "");
+    after();
+    s.type(*d.child(0), "\r\n  <p>never committed</p>\r\n");
+    after();
+    s.type(*d.child(0), "\r\n  <p>never committed, edited</p>\r\n");
+    after();
+}
+
+std::string randomText(std::mt19937& rng) {
+    std::string out;
+    const int length = static_cast<int>(rng() % 12);
+    for (int i = 0; i < length; ++i)
+        out += static_cast<char>(" \r\nab<>&\xE0\xFF"[rng() % 11]);
+    return out;
+}
+
+ArticleNode* randomNode(std::mt19937& rng, const ArticleTree& tree) {
+    return tree.count() == 0 ? nullptr
+                             : &tree.nodeAt(static_cast<int>(rng() % static_cast<unsigned>(tree.count())));
+}
+
+} // namespace
+
+TEST_F(RecoveryJournalTest, nothingIsWrittenBeforeTheFirstChange_andStartOverRemovesTheJournal) {
+    JournalSession s(folder, kSmallBook);
+    EXPECT_FALSE(std::filesystem::exists(s.journal->path()));
+    EXPECT_EQ(s.journal->path(), folder / "Morlenka.dat.journal");
+
+    s.rename(0, *s.live.first.root(0), "A renamed");
+    EXPECT_TRUE(std::filesystem::exists(s.journal->path()));
+
+    // Saved: the journal goes, and the next change starts one against the file as saved.
+    const DataFileStamp saved{true, 1, 2, 3};
+    s.journal->startOver(saved);
+    EXPECT_FALSE(std::filesystem::exists(s.journal->path()));
+    s.rename(0, *s.live.first.root(0), "A again");
+    const FoundJournal found = parseJournal(s.journalBytes(), saved);
+    EXPECT_EQ(found.state, FoundJournal::State::Recoverable);
+    ASSERT_EQ(found.entries.size(), 1u);
+    EXPECT_EQ(found.entries[0].caption, "A again");
+    EXPECT_EQ(s.journal->failure(), "");
+}
+
+TEST_F(RecoveryJournalTest, draftThatChangesNothing_isNotRecorded) {
+    JournalSession s(folder, kSmallBook);
+    ArticleNode& a = *s.live.first.root(0);
+    s.type(a, "a"); // the article as loaded into the editor
+    EXPECT_FALSE(std::filesystem::exists(s.journal->path()));
+    s.type(a, "ab");
+    s.type(a, "ab");
+    s.type(a, "a"); // typed and undone: the draft is back to the article, and that is recorded
+    EXPECT_EQ(parseJournal(s.journalBytes(), s.stamp).entries.size(), 2u);
+    EXPECT_EQ(s.replayed(), s.expected());
+}
+
+TEST_F(RecoveryJournalTest, replayOnTheBookAsRead_reproducesEveryKindOfChange) {
+    JournalSession s(folder, kSmallBook);
+    editEverything(s);
+    ReplayResult result;
+    EXPECT_EQ(s.replayed(&result), s.expected());
+    EXPECT_FALSE(result.stoppedEarly);
+    EXPECT_TRUE(result.draftSettled);
+    EXPECT_EQ(s.journal->failure(), "");
+}
+
+// A crash in mid-append leaves the journal cut anywhere: the replay gives the book as it was after
+// the last whole entry, and says that the end was damaged unless the cut fell between entries.
+TEST_F(RecoveryJournalTest, journalCutAtAnyByte_replaysUpToItsLastWholeEntry) {
+    JournalSession s(folder, kSmallBook);
+    std::vector<std::string> states{s.expected()};
+    editEverything(s, [&] { states.push_back(s.expected()); });
+    const std::string whole = s.journalBytes();
+    const FoundJournal all = parseJournal(whole, s.stamp);
+    ASSERT_EQ(all.entries.size() + 1, states.size());
+
+    for (std::size_t cut = headerSize(); cut <= whole.size(); ++cut) {
+        const std::string bytes = whole.substr(0, cut);
+        const FoundJournal found = parseJournal(bytes, s.stamp);
+        const std::size_t entries = found.entries.size();
+        ASSERT_EQ(s.replayed(bytes), states[entries]) << "cut at " << cut;
+        ASSERT_EQ(found.damagedEnd, found.lengthAfter(entries) != cut) << "cut at " << cut;
+    }
+}
+
+TEST_F(RecoveryJournalTest, randomSessions_replayToTheLiveBook) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        const std::filesystem::path session = folder / std::to_string(seed);
+        std::filesystem::create_directory(session);
+        JournalSession s(session, kSmallBook);
+        for (int step = 0; step < 150; ++step) {
+            const int tree = static_cast<int>(rng() % 2);
+            ArticleTree& t = s.live[tree];
+            ArticleNode* node = randomNode(rng, t);
+            switch (rng() % 7) {
+            case 0:
+                s.addBranch(tree, rng() % 3 == 0 ? nullptr : node, rng() % 2 == 0, randomText(rng));
+                break;
+            case 1:
+                if (node && rng() % 3 == 0)
+                    s.remove(tree, *node);
+                break;
+            case 2:
+                if (node)
+                    s.move(tree, *node, randomNode(rng, t), static_cast<Place>(rng() % 3));
+                break;
+            case 3:
+                if (node)
+                    s.rename(tree, *node, randomText(rng));
+                break;
+            case 4:
+                if (node)
+                    s.commit(*node, trim(randomText(rng)));
+                break;
+            default: // typing goes on in the article of the last draft, now and then in another
+                if (s.draftNode && rng() % 4 != 0) {
+                    std::string text = s.draft;
+                    text.insert(rng() % (text.size() + 1), randomText(rng));
+                    s.type(*s.draftNode, text);
+                } else if (node) {
+                    s.type(*node, node->info()->ArticleText + randomText(rng));
+                }
+                break;
+            }
+        }
+        EXPECT_EQ(s.replayed(), s.expected());
+        EXPECT_EQ(s.journal->failure(), "");
+    }
+}
+
+TEST_F(RecoveryJournalTest, typingInALargeArticle_recordsOnlyTheBytesAroundTheCaret) {
+    std::string article;
+    while (article.size() < 1'000'000)
+        article += "<p>Строка статьи, довольно длинная, чтобы статья вышла большой.</p>\r\n";
+    JournalSession s(folder, "<Morlenka><Item><Caption>big</Caption><Text>" +
+                                 replaceAll(replaceAll(article, "<", "&lt;"), ">", "&gt;") +
+                                 "</Text></Item></Morlenka>");
+    ArticleNode& big = *s.live.first.root(0);
+    std::string text = big.info()->ArticleText;
+    for (int i = 0; i < 100; ++i) {
+        text.insert(text.size() / 2 + static_cast<std::size_t>(i) * 10, "ab");
+        s.type(big, text);
+    }
+    s.commit(big, trim(text));
+    EXPECT_LT(s.journalBytes().size(), 101 * 100u);
+    EXPECT_EQ(s.replayed(), s.expected());
+}
+
+TEST_F(RecoveryJournalTest, resumedAfterACrash_cutsTheDamagedEnd_settlesTheDraft_andRecordsOn) {
+    JournalSession s(folder, kSmallBook);
+    s.rename(0, *s.live.first.root(0), "A renamed");
+    s.type(*s.live.first.root(1), "typed, never committed ");
+    s.journal.reset(); // killed: the file stays, its last entry half written
+    std::string bytes = s.journalBytes();
+    bytes += encodeEntry({.op = JournalOp::Rename, .caption = "lost"}).substr(0, 10);
+    TempFolder::writeFile(folder / "Morlenka.dat.journal", bytes);
+
+    // The next start: the book read afresh, the journal found, replayed and taken on.
+    Trees restarted(s.bytes);
+    const FoundJournal found = findJournal(s.dataFile, stampOf(s.dataFile));
+    ASSERT_EQ(found.state, FoundJournal::State::Recoverable);
+    EXPECT_TRUE(found.damagedEnd);
+    PlainTrees target(restarted.first, restarted.second);
+    const ReplayResult result = replayJournal(found, target);
+    EXPECT_TRUE(result.draftSettled);
+    const std::string recovered = restarted.dump();
+    EXPECT_EQ(recovered, "A renamed:a | .A1:a1 | .A2 | B:typed, never committed # D:d");
+
+    RecoveryJournal journal(s.dataFile, restarted.first, restarted.second, s.stamp);
+    journal.resume(found.lengthAfter(result.applied), result.draftSettled);
+    // Typing on in the article whose draft was settled takes the settled text as its base.
+    journal.recordDraft(*restarted.first.root(1), "typed, never committed, and more");
+    restarted.first.root(1)->info()->ArticleText = "typed, never committed, and more";
+    journal.recordRename(*restarted.second.root(0), "D renamed");
+    restarted.second.setCaption(*restarted.second.root(0), "D renamed");
+    EXPECT_EQ(journal.failure(), "");
+
+    const FoundJournal again = parseJournal(s.journalBytes(), s.stamp);
+    EXPECT_FALSE(again.damagedEnd);
+    // After the part kept, the draft settled as the replay settled it.
+    ASSERT_EQ(again.entries.size(), 5u);
+    EXPECT_EQ(again.entries[2].op, JournalOp::SettleDraft);
+    EXPECT_EQ(s.replayed(), restarted.dump());
+}
+
+TEST_F(RecoveryJournalTest, secondCopyOfTheProgram_leavesTheFirstOnesJournalAlone) {
+    JournalSession s(folder, kSmallBook);
+    s.rename(0, *s.live.first.root(0), "first copy");
+    const std::string before = s.journalBytes();
+
+    EXPECT_EQ(findJournal(s.dataFile, s.stamp).state, FoundJournal::State::InUse);
+    Trees other(s.bytes);
+    {
+        RecoveryJournal second(s.dataFile, other.first, other.second, s.stamp);
+        second.recordRename(*other.first.root(0), "second copy");
+        EXPECT_NE(second.failure().find("Another running copy of the program keeps it"), std::string::npos)
+            << second.failure();
+        second.startOver(s.stamp); // a save by the second copy removes nothing of the first's
+    }
+    EXPECT_EQ(s.journalBytes(), before);
+    s.journal.reset();
+    EXPECT_EQ(findJournal(s.dataFile, s.stamp).state, FoundJournal::State::Recoverable);
+}
+
+TEST_F(RecoveryJournalTest, journalThatCannotBeWritten_stopsRecordingAndSaysWhy) {
+    Trees book(kSmallBook);
+    RecoveryJournal journal(folder / "missing" / "Morlenka.dat", book.first, book.second, {});
+    journal.recordRename(*book.first.root(0), "x");
+    journal.recordRemoveBranch(*book.first.root(1));
+    EXPECT_EQ(journal.failure().rfind(
+                  "Cannot create file \"" + (folder / "missing/Morlenka.dat.journal").string(), 0),
+              0u)
+        << journal.failure();
+}
+
+TEST_F(RecoveryJournalTest, journalIsNoMoreOpenToOthersThanTheDataFile) {
+    const mode_t mask = ::umask(022);
+    for (const mode_t mode : {0600, 0640, 0644, 0444}) {
+        SCOPED_TRACE(mode);
+        const std::filesystem::path session = folder / std::to_string(mode);
+        std::filesystem::create_directory(session);
+        JournalSession s(session, kSmallBook);
+        std::filesystem::permissions(s.dataFile, static_cast<std::filesystem::perms>(mode));
+        s.rename(0, *s.live.first.root(0), "x");
+        struct stat st {};
+        ASSERT_EQ(::stat(s.journal->path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode & ~022u);
+    }
+    ::umask(mask);
+}
+
+TEST_F(RecoveryJournalTest, flushWaitsForTheDiskWithoutWaitingOutTheSyncDelay) {
+    JournalSession s(folder, kSmallBook, {.syncDelay = std::chrono::hours(1)});
+    for (int i = 0; i < 3; ++i) {
+        s.rename(0, *s.live.first.root(0), "renamed " + std::to_string(i));
+        s.journal->flush();
+    }
+    EXPECT_EQ(s.replayed(), s.expected());
+}
