@@ -2,6 +2,7 @@
 // on the command line or, without one, on the book in its usual place.
 #include "Cp1251Codec.h"
 #include "FailureReason.h"
+#include "FirstPaintReport.h"
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
 #include "QtEditorClipboard.h"
@@ -89,6 +90,7 @@ int main(int argc, char* argv[]) {
         prompts.showError(QStringLiteral("Программа не может начать работу: %1.").arg(failureReason(e)));
         return 1;
     }
+    reportFirstPaintWhenAsked(window.get());
     if (!home.copiedFrom.empty())
         prompts.notify(QStringLiteral("Книга скопирована в %1").arg(shown(book.forReading())));
     return QApplication::exec();
