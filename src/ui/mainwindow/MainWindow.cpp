@@ -120,8 +120,7 @@ void MainWindow::showArticle(ArticleTreeView* tree, zelmara::ArticleNode* node) 
     commitEditedArticle();
     if (node) {
         articlePanel_->loadArticle(fromCp1251(node->info()->ArticleText));
-        for (const std::string& body : zelmara::selectionPageBodies(tree->articleTree(), node))
-            articlePanel_->showPage(body);
+        articlePanel_->showPages(zelmara::selectionPageBodies(tree->articleTree(), node));
     } else {
         articlePanel_->loadArticle(QString());
         articlePanel_->showPage({});
