@@ -1,13 +1,16 @@
 #include "zelmara/data/DataFileReader.h"
 
+#include "BookText.h"
 #include "ByteScan.h"
 
 #include "zelmara/data/Cp1251.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace zelmara {
 
@@ -106,17 +109,27 @@ private:
     std::size_t from_ = 0;
 };
 
+bool isEscape(std::string_view rest) {
+    return rest.starts_with("&lt;") || rest.starts_with("&gt;");
+}
+
 // `s` with every "&lt;" turned back into "<" and every "&gt;" into ">". One pass gives the same result
-// as replacing all "&lt;" and then all "&gt;", since neither can overlap or form the other. The result
-// is never longer than `s`, so runs without "&" are copied a whole block at a time into room that is
-// there, the bytes past an "&" being overwritten next.
+// as replacing all "&lt;" and then all "&gt;", since neither can overlap or form the other. The texts
+// are most of a large book's memory, so the result is sized exactly, its escapes counted first. Runs
+// without "&" are copied a whole block at a time while there is room for one, the bytes past an "&"
+// being overwritten next.
 std::string unescapeText(std::string_view s) {
-    std::string out(s.size(), '\0');
+    std::size_t escapes = 0;
+    for (std::size_t at = s.find('&'); at != npos; at = s.find('&', at + 1))
+        if (isEscape(s.substr(at)))
+            ++escapes;
+    std::string out(s.size() - 3 * escapes, '\0');
     char* o = out.data();
+    const char* const outEnd = o + out.size();
     const char* in = s.data();
     const char* const end = in + s.size();
     while (in < end) {
-        if (static_cast<std::size_t>(end - in) >= detail::kBlockSize) {
+        if (static_cast<std::size_t>(outEnd - o) >= detail::kBlockSize) {
             std::memcpy(o, in, detail::kBlockSize);
             const std::size_t run = detail::findInBlock(in, '&', '&');
             o += run;
@@ -128,7 +141,7 @@ std::string unescapeText(std::string_view s) {
             continue;
         }
         const std::string_view rest(in, static_cast<std::size_t>(end - in));
-        if (rest.starts_with("&lt;") || rest.starts_with("&gt;")) {
+        if (isEscape(rest)) {
             *o++ = rest[1] == 'l' ? '<' : '>';
             in += 4;
         } else {
@@ -136,19 +149,25 @@ std::string unescapeText(std::string_view s) {
             ++in;
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
-// One section being read: the item loop of the format, with positions from 0.
+// One section being read: the item loop of the format, with positions from 0. `passed`, when given,
+// is told now and then of a position before which the section will not be read again: the items only
+// ever look ahead of Pos.
 class SectionReader {
 public:
-    SectionReader(std::string_view section, ArticleTree& tree, SectionReport* report)
-        : section_(section), tree_(tree), report_(report), firstIndex_(tree.count()) {}
+    SectionReader(std::string_view section, ArticleTree& tree, SectionReport* report,
+                  std::function<void(std::size_t)> passed = {})
+        : section_(section), tree_(tree), report_(report), passed_(std::move(passed)),
+          firstIndex_(tree.count()) {}
 
     void run() {
-        while (readNextItem())
+        for (std::size_t items = 1; readNextItem(); ++items) {
             addItemNode();
+            if (passed_ && items % 256 == 0)
+                passed_(pos_);
+        }
     }
 
 private:
@@ -224,6 +243,7 @@ private:
     std::string_view section_;
     ArticleTree& tree_;
     SectionReport* report_;
+    const std::function<void(std::size_t)> passed_;
     const int firstIndex_;
     int attached_ = 0;
     std::optional<ArticleTree::Batch> batch_;
@@ -244,16 +264,42 @@ private:
     std::int64_t lastLevel_ = -1;
 };
 
+// Where a section's text lies: between its opening tag, the first anywhere, and the first closing tag
+// after that.
+struct SectionSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+std::optional<SectionSpan> findSection(std::string_view text, std::string_view name) {
+    std::string open = "<";
+    open.append(name).append(">");
+    std::string close = "</";
+    close.append(name).append(">");
+    const std::size_t openAt = text.find(open);
+    if (openAt == npos)
+        return std::nullopt;
+    const std::size_t begin = openAt + open.size();
+    const std::size_t end = text.find(close, begin);
+    if (end == npos)
+        return std::nullopt;
+    return SectionSpan{begin, end};
+}
+
 } // namespace
 
-std::string normalizeLineBreaks(std::string bytes) {
+namespace detail {
+
+std::optional<std::string_view> normalText(std::string_view bytes) {
     if (isNormalized(bytes))
         return bytes;
-    if (const std::size_t nul = bytes.find('\0'); nul != npos) {
-        bytes.resize(nul);
-        if (isNormalized(bytes))
-            return bytes;
-    }
+    if (const std::size_t nul = bytes.find('\0'); nul != npos && isNormalized(bytes.substr(0, nul)))
+        return bytes.substr(0, nul);
+    return std::nullopt;
+}
+
+std::string normalizedCopy(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\0'));
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16 + 2);
     std::size_t lineStart = 0;
@@ -270,27 +316,63 @@ std::string normalizeLineBreaks(std::string bytes) {
     return out;
 }
 
+void loadNormalBook(std::string_view text, ArticleTree& first, ArticleTree& second, BookReport* report,
+                    const std::function<void(std::size_t)>& passed) {
+    struct Section {
+        std::optional<SectionSpan> span;
+        ArticleTree& tree;
+        SectionReport* report;
+    };
+    std::array<Section, 2> sections{
+        Section{findSection(text, kFirstSection), first, report ? &report->first : nullptr},
+        Section{findSection(text, kSecondSection), second, report ? &report->second : nullptr}};
+    // In the order they stand in the text, so the text behind the reading is never needed again; the
+    // trees do not depend on the order.
+    const bool swapped =
+        sections[0].span && sections[1].span && sections[1].span->begin < sections[0].span->begin;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const Section& section = sections[swapped ? 1 - i : i];
+        if (!section.span)
+            continue;
+        if (section.report)
+            section.report->found = true;
+        // Nothing a section still to be read holds is passed, should the two overlap.
+        const Section& later = sections[swapped ? 0 : 1];
+        const std::size_t keepFrom = i == 0 && later.span ? later.span->begin : npos;
+        const std::size_t begin = section.span->begin;
+        std::function<void(std::size_t)> passedInText;
+        if (passed)
+            passedInText = [&passed, begin, keepFrom](std::size_t pos) {
+                passed(std::min(begin + pos, keepFrom));
+            };
+        SectionReader(text.substr(begin, section.span->end - begin), section.tree, section.report,
+                      std::move(passedInText))
+            .run();
+    }
+}
+
+} // namespace detail
+
+std::string normalizeLineBreaks(std::string bytes) {
+    if (const std::optional<std::string_view> text = detail::normalText(bytes)) {
+        bytes.resize(text->size());
+        return bytes;
+    }
+    return detail::normalizedCopy(bytes);
+}
+
 void loadSection(std::string_view text, std::string_view name, ArticleTree& tree, SectionReport* report) {
-    std::string open = "<";
-    open.append(name).append(">");
-    std::string close = "</";
-    close.append(name).append(">");
-    const std::size_t openAt = text.find(open);
-    if (openAt == npos)
-        return;
-    const std::size_t begin = openAt + open.size();
-    const std::size_t end = text.find(close, begin);
-    if (end == npos)
+    const std::optional<SectionSpan> span = findSection(text, name);
+    if (!span)
         return;
     if (report)
         report->found = true;
-    SectionReader(text.substr(begin, end - begin), tree, report).run();
+    SectionReader(text.substr(span->begin, span->end - span->begin), tree, report).run();
 }
 
 void loadBook(std::string bytes, ArticleTree& first, ArticleTree& second, BookReport* report) {
     const std::string text = normalizeLineBreaks(std::move(bytes));
-    loadSection(text, kFirstSection, first, report ? &report->first : nullptr);
-    loadSection(text, kSecondSection, second, report ? &report->second : nullptr);
+    detail::loadNormalBook(text, first, second, report, {});
 }
 
 } // namespace zelmara

@@ -3,6 +3,7 @@
 #include "Book.h"
 
 #include "zelmara/data/DataFileWriter.h"
+#include "zelmara/data/LargeHeap.h"
 
 namespace zelmara::dat {
 

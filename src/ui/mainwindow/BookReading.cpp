@@ -1,6 +1,14 @@
 #include "BookReading.h"
 
+#include "zelmara/data/LargeHeap.h"
+
+#include <system_error>
+
 BookReading::BookReading(const zelmara::BookFile& file) {
+    // A large book's trees go to a heap grown for them at once, on huge pages.
+    std::error_code unknown;
+    if (const std::uintmax_t size = std::filesystem::file_size(file.forReading(), unknown); !unknown)
+        zelmara::prepareHeapForBook(size);
     trees_ = std::async(std::launch::async, [file] {
         auto trees = std::make_unique<Trees>();
         file.load(trees->first, trees->second);

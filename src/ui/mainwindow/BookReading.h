@@ -12,7 +12,7 @@
 
 class BookReading {
 public:
-    // Starts reading the book in `file`.
+    // Readies the heap for the book in `file` (zelmara::prepareHeapForBook) and starts reading it.
     explicit BookReading(const zelmara::BookFile& file);
     // Waits for a reading that was never taken.
     ~BookReading();
