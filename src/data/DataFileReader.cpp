@@ -26,16 +26,38 @@ constexpr std::string_view kTextOpen = "<Text>";
 constexpr std::string_view kTextClose = "</Text>";
 
 // True when the text has no NUL, every CR is followed by LF, every LF follows a CR and the text ends
-// with a line break. Checked eight bytes at a time, since a large book is normally in this form and
-// the check then is all the normalizing it needs.
+// with a line break. Checked a block at a time, since a large book is normally in this form and the
+// check then is all the normalizing it needs.
 bool isNormalized(std::string_view bytes) {
     if (bytes.empty())
         return true;
     if (bytes.back() != '\n')
         return false;
+    std::size_t i = 0;
+    bool previousIsCr = false;
+#if defined(__SSE2__)
+    // One bit per byte: where the CRs, LFs and NULs are. Each LF must sit one byte after a CR.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    unsigned bad = 0;
+    unsigned crBefore = 0; // 1 when the byte before this block is a CR
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+        const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        const auto nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, nul)));
+        bad |= (lfs ^ (((crs << 1) | crBefore) & 0xFFFF)) | nuls;
+        crBefore = crs >> 15;
+        if ((i & 0xFFFF) == 0 && bad)
+            return false;
+    }
+    if (bad)
+        return false;
+    previousIsCr = crBefore != 0;
+#else
     std::uint64_t bad = 0;
     std::uint64_t crBefore = 0; // high bit of byte 0 set when the byte before this word is a CR
-    std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
         const std::uint64_t word = detail::loadWord(bytes.data() + i);
         const std::uint64_t cr = detail::bytesEqual(word, '\r');
@@ -44,14 +66,17 @@ bool isNormalized(std::string_view bytes) {
         if ((i & 0xFFFF) == 0 && bad)
             return false;
     }
-    bool previousIsCr = crBefore != 0;
+    if (bad)
+        return false;
+    previousIsCr = crBefore != 0;
+#endif
     for (; i < bytes.size(); ++i) {
         const char c = bytes[i];
         if (c == '\0' || (c == '\n') != previousIsCr)
             return false;
         previousIsCr = c == '\r';
     }
-    return bad == 0;
+    return true;
 }
 
 // Where each of the six tags stands in a section, found in one pass over its "<" characters.
@@ -109,27 +134,20 @@ private:
     std::size_t from_ = 0;
 };
 
-bool isEscape(std::string_view rest) {
-    return rest.starts_with("&lt;") || rest.starts_with("&gt;");
-}
-
 // `s` with every "&lt;" turned back into "<" and every "&gt;" into ">". One pass gives the same result
 // as replacing all "&lt;" and then all "&gt;", since neither can overlap or form the other. The texts
-// are most of a large book's memory, so the result is sized exactly, its escapes counted first. Runs
-// without "&" are copied a whole block at a time while there is room for one, the bytes past an "&"
-// being overwritten next.
-std::string unescapeText(std::string_view s) {
-    std::size_t escapes = 0;
-    for (std::size_t at = s.find('&'); at != npos; at = s.find('&', at + 1))
-        if (isEscape(s.substr(at)))
-            ++escapes;
-    std::string out(s.size() - 3 * escapes, '\0');
-    char* o = out.data();
-    const char* const outEnd = o + out.size();
+// are most of a large book's memory, so the result is built in `scratch`, which is never shorter
+// than `s`, and copied out at its exact size. Runs without "&" are copied a whole block at a time into
+// that room, the bytes past an "&" being overwritten next.
+std::string unescapeText(std::string_view s, std::string& scratch) {
+    if (scratch.size() < s.size())
+        scratch.resize(s.size());
+    char* const out = scratch.data();
+    char* o = out;
     const char* in = s.data();
     const char* const end = in + s.size();
     while (in < end) {
-        if (static_cast<std::size_t>(outEnd - o) >= detail::kBlockSize) {
+        if (static_cast<std::size_t>(end - in) >= detail::kBlockSize) {
             std::memcpy(o, in, detail::kBlockSize);
             const std::size_t run = detail::findInBlock(in, '&', '&');
             o += run;
@@ -141,7 +159,7 @@ std::string unescapeText(std::string_view s) {
             continue;
         }
         const std::string_view rest(in, static_cast<std::size_t>(end - in));
-        if (isEscape(rest)) {
+        if (rest.starts_with("&lt;") || rest.starts_with("&gt;")) {
             *o++ = rest[1] == 'l' ? '<' : '>';
             in += 4;
         } else {
@@ -149,7 +167,7 @@ std::string unescapeText(std::string_view s) {
             ++in;
         }
     }
-    return out;
+    return std::string(out, static_cast<std::size_t>(o - out));
 }
 
 // One section being read: the item loop of the format, with positions from 0. `passed`, when given,
@@ -217,7 +235,7 @@ private:
         if (!batch_)
             batch_.emplace(tree_);
         auto info = std::make_unique<TInfo>();
-        info->ArticleText = unescapeText(text_.value);
+        info->ArticleText = unescapeText(text_.value, scratch_);
         std::string caption(caption_.value);
         if (level_ == 0) {
             last_ = &batch_->addRoot(std::move(caption), std::move(info));
@@ -256,6 +274,7 @@ private:
     TagCursor texts_{tags_.textOpen};
     TagCursor textEnds_{tags_.textClose};
 
+    std::string scratch_; // room for unescaping the texts
     std::size_t pos_ = 0;
     std::int64_t level_ = -1;
     Field caption_;
