@@ -3,7 +3,8 @@
 // of 1 MB. Each is timed from the mouse click on its row in the tree until the browser has painted the
 // new page; on the large article also Ctrl+E until the editor has been painted, Ctrl+E back until the
 // browser has, and a keystroke in the editor until it has been painted. Every timed click comes after
-// a click on a small article, so it always shows a new page. cpu_ms is the user-interface thread's
+// a click on a small article, so it always shows a new page, and the first click on each page is made
+// before the timing starts. cpu_ms is the user-interface thread's
 // CPU time over the same span, which the load of a busy machine disturbs less than the wall time.
 
 #include "ArticleBrowser.h"
@@ -11,6 +12,7 @@
 #include "ArticleTreeModel.h"
 #include "ArticleTreeView.h"
 #include "BookGenerator.h"
+#include "BookReading.h"
 #include "EditorClipboard.h"
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
@@ -102,7 +104,9 @@ public:
         const std::filesystem::path folder = QFile::encodeName(dir.path()).toStdString();
         zelmara::saveBookFile(folder / "Morlenka.dat", first, second);
 
-        window = openMainWindow(folder, prompts, clipboard);
+        // Opened as the program opens it, the book read ahead into a heap readied for it.
+        BookReading reading(zelmara::BookFile::inFolder(folder));
+        window = openMainWindow(zelmara::BookFile::inFolder(folder), prompts, clipboard, {}, &reading);
         if (!QTest::qWaitForWindowExposed(window.get()) || prompts.errors > 0)
             qFatal("the window did not open on the book");
         tree = window->findChild<ArticleTreeView*>(QStringLiteral("firstSubjectTree"));
@@ -176,7 +180,7 @@ void BM_ClickNodeWith5000Children(benchmark::State& state) {
     timeEach(
         state, [&] { b.clickAndPaint(b.smallIndex); }, [&] { b.clickAndPaint(b.wideIndex); });
 }
-BENCHMARK(BM_ClickNodeWith5000Children)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_ClickNodeWith5000Children)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_ClickMegabyteArticle(benchmark::State& state) {
     Book& b = book();
@@ -184,7 +188,7 @@ void BM_ClickMegabyteArticle(benchmark::State& state) {
     timeEach(
         state, [&] { b.clickAndPaint(b.smallIndex); }, [&] { b.clickAndPaint(b.bigIndex); });
 }
-BENCHMARK(BM_ClickMegabyteArticle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_ClickMegabyteArticle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // Ctrl+E into edit mode with the article on display, and back, each timed on its own.
 void editModeOnMegabyteArticle(benchmark::State& state, bool entering) {
