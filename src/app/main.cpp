@@ -81,7 +81,8 @@ int main(int argc, char* argv[]) {
     BookReading reading(book);
 
     auto splash = std::make_unique<SplashWindow>();
-    // Drawn before the half second begins and all through it; nothing else happens meanwhile.
+    // Drawn before the half second begins and all through it; nothing else happens on this thread
+    // meanwhile.
     showDrawn(*splash);
     pauseRepainting(std::chrono::milliseconds(500));
 

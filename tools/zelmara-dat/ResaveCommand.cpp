@@ -3,7 +3,6 @@
 #include "Book.h"
 
 #include "zelmara/data/DataFileWriter.h"
-#include "zelmara/data/LargeHeap.h"
 
 namespace zelmara::dat {
 
