@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Times `zelmara-dat resave IN OUT` against `cp IN OUT && sync OUT` on the large generated book
-# (200,000 articles, about 100 MB), alternating the two RUNS times (default 5), and prints each run's
-# wall time and peak resident memory (/usr/bin/time's "Maximum resident set size") with the medians.
-# Usage: bench/data/resave_vs_cp.sh [BIN_DIR [RUNS]]   (BIN_DIR defaults to build-data/bin)
+# Times `zelmara-dat resave IN OUT` against `cp IN OUT && sync OUT` on a large generated book,
+# alternating the two RUNS times (default 5), and prints each run's wall time and peak resident memory
+# (/usr/bin/time's "Maximum resident set size") with the medians.
+# Usage: bench/data/resave_vs_cp.sh [BIN_DIR [RUNS [ARTICLES [TEXT_BYTES]]]]
+#   BIN_DIR defaults to build-data/bin; the book has ARTICLES articles (default 200,000) of about
+#   TEXT_BYTES bytes each (default 750: a file of about 144 MB; 500 gives about 100 MB).
 set -euo pipefail
 bin=$(realpath "${1:-build-data/bin}")
 runs=${2:-5}
+articles=${3:-200000}
+text_bytes=${4:-750}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelmara-resave.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-"$bin/zelmara-make-book" "$work/in.dat"
+"$bin/zelmara-make-book" "$work/in.dat" "$articles" "$text_bytes"
 size=$(stat -c %s "$work/in.dat")
 echo "book: $size bytes"
 

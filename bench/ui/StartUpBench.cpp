@@ -1,6 +1,9 @@
 // Start-up to the first article on screen: the main window opened as the program opens it (without
 // the splash and its half-second pause), on the offscreen platform. Two books: the sample one beside
-// this program and a generated one of about 100 MB.
+// this program and a generated one of about 100 MB. The window is opened again and again in one warm
+// process, which misses what a real start costs most (the heap growing, the first pages of text);
+// bench/app/fresh_start.sh times a fresh process instead, and the figures given for the program come
+// from there.
 
 #include "BookGenerator.h"
 #include "EditorClipboard.h"

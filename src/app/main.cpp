@@ -1,7 +1,9 @@
 // Start-up: the command line, the splash window, half a second, then the main window on the book named
 // on the command line or, without one, on the book in its usual place.
+#include "BookReading.h"
 #include "Cp1251Codec.h"
 #include "FailureReason.h"
+#include "FirstPaintReport.h"
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
 #include "QtEditorClipboard.h"
@@ -74,21 +76,26 @@ int main(int argc, char* argv[]) {
     }
     const zelmara::BookFile book = line.bookFile.empty() ? zelmara::BookFile::inFolder(home.folder)
                                                          : zelmara::BookFile::named(line.bookFile);
+    // The book is read on a thread of its own from now on, while the splash window pauses; the main
+    // window takes the trees when it is created, so what the user sees does not change.
+    BookReading reading(book);
 
     auto splash = std::make_unique<SplashWindow>();
-    // Drawn before the half second begins and all through it; nothing else happens meanwhile.
+    // Drawn before the half second begins and all through it; nothing else happens on this thread
+    // meanwhile.
     showDrawn(*splash);
     pauseRepainting(std::chrono::milliseconds(500));
 
     QtEditorClipboard clipboard;
     std::unique_ptr<MainWindow> window;
     try {
-        window = openMainWindow(book, prompts, clipboard, std::move(splash));
+        window = openMainWindow(book, prompts, clipboard, std::move(splash), &reading);
     } catch (const std::exception& e) {
         // Reading the book reports its own failures; this is for a window that could not be built.
         prompts.showError(QStringLiteral("Программа не может начать работу: %1.").arg(failureReason(e)));
         return 1;
     }
+    reportFirstPaintWhenAsked(window.get());
     if (!home.copiedFrom.empty())
         prompts.notify(QStringLiteral("Книга скопирована в %1").arg(shown(book.forReading())));
     return QApplication::exec();

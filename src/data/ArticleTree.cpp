@@ -166,6 +166,23 @@ void ArticleTree::clear() {
         observer_->reset();
 }
 
+void ArticleTree::adopt(ArticleTree& other) {
+    if (&other == this)
+        return;
+    for (ArticleTree* tree : {this, &other})
+        if (tree->observer_)
+            tree->observer_->aboutToReset();
+    std::vector<std::unique_ptr<ArticleNode>> replaced = std::exchange(top_.children_, {});
+    top_.children_ = std::exchange(other.top_.children_, {});
+    for (const auto& root : top_.children_)
+        root->parent_ = &top_;
+    top_.subtreeSize_ = std::exchange(other.top_.subtreeSize_, 1);
+    replaced.clear();
+    for (ArticleTree* tree : {this, &other})
+        if (tree->observer_)
+            tree->observer_->reset();
+}
+
 ArticleNode* ArticleTree::firstRoot() const {
     return top_.firstChild();
 }

@@ -1,13 +1,16 @@
 #include "zelmara/data/DataFileReader.h"
 
+#include "BookText.h"
 #include "ByteScan.h"
 
 #include "zelmara/data/Cp1251.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace zelmara {
 
@@ -23,16 +26,38 @@ constexpr std::string_view kTextOpen = "<Text>";
 constexpr std::string_view kTextClose = "</Text>";
 
 // True when the text has no NUL, every CR is followed by LF, every LF follows a CR and the text ends
-// with a line break. Checked eight bytes at a time, since a large book is normally in this form and
-// the check then is all the normalizing it needs.
+// with a line break. Checked a block at a time, since a large book is normally in this form and the
+// check then is all the normalizing it needs.
 bool isNormalized(std::string_view bytes) {
     if (bytes.empty())
         return true;
     if (bytes.back() != '\n')
         return false;
+    std::size_t i = 0;
+    bool previousIsCr = false;
+#if defined(__SSE2__)
+    // One bit per byte: where the CRs, LFs and NULs are. Each LF must sit one byte after a CR.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    unsigned bad = 0;
+    unsigned crBefore = 0; // 1 when the byte before this block is a CR
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+        const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        const auto nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, nul)));
+        bad |= (lfs ^ (((crs << 1) | crBefore) & 0xFFFF)) | nuls;
+        crBefore = crs >> 15;
+        if ((i & 0xFFFF) == 0 && bad)
+            return false;
+    }
+    if (bad)
+        return false;
+    previousIsCr = crBefore != 0;
+#else
     std::uint64_t bad = 0;
     std::uint64_t crBefore = 0; // high bit of byte 0 set when the byte before this word is a CR
-    std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
         const std::uint64_t word = detail::loadWord(bytes.data() + i);
         const std::uint64_t cr = detail::bytesEqual(word, '\r');
@@ -41,14 +66,17 @@ bool isNormalized(std::string_view bytes) {
         if ((i & 0xFFFF) == 0 && bad)
             return false;
     }
-    bool previousIsCr = crBefore != 0;
+    if (bad)
+        return false;
+    previousIsCr = crBefore != 0;
+#endif
     for (; i < bytes.size(); ++i) {
         const char c = bytes[i];
         if (c == '\0' || (c == '\n') != previousIsCr)
             return false;
         previousIsCr = c == '\r';
     }
-    return bad == 0;
+    return true;
 }
 
 // Where each of the six tags stands in a section, found in one pass over its "<" characters.
@@ -107,12 +135,15 @@ private:
 };
 
 // `s` with every "&lt;" turned back into "<" and every "&gt;" into ">". One pass gives the same result
-// as replacing all "&lt;" and then all "&gt;", since neither can overlap or form the other. The result
-// is never longer than `s`, so runs without "&" are copied a whole block at a time into room that is
-// there, the bytes past an "&" being overwritten next.
-std::string unescapeText(std::string_view s) {
-    std::string out(s.size(), '\0');
-    char* o = out.data();
+// as replacing all "&lt;" and then all "&gt;", since neither can overlap or form the other. The texts
+// are most of a large book's memory, so the result is built in `scratch`, which is never shorter
+// than `s`, and copied out at its exact size. Runs without "&" are copied a whole block at a time into
+// that room, the bytes past an "&" being overwritten next.
+std::string unescapeText(std::string_view s, std::string& scratch) {
+    if (scratch.size() < s.size())
+        scratch.resize(s.size());
+    char* const out = scratch.data();
+    char* o = out;
     const char* in = s.data();
     const char* const end = in + s.size();
     while (in < end) {
@@ -136,19 +167,25 @@ std::string unescapeText(std::string_view s) {
             ++in;
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
+    return std::string(out, static_cast<std::size_t>(o - out));
 }
 
-// One section being read: the item loop of the format, with positions from 0.
+// One section being read: the item loop of the format, with positions from 0. `passed`, when given,
+// is told now and then of a position before which the section will not be read again: the items only
+// ever look ahead of Pos.
 class SectionReader {
 public:
-    SectionReader(std::string_view section, ArticleTree& tree, SectionReport* report)
-        : section_(section), tree_(tree), report_(report), firstIndex_(tree.count()) {}
+    SectionReader(std::string_view section, ArticleTree& tree, SectionReport* report,
+                  std::function<void(std::size_t)> passed = {})
+        : section_(section), tree_(tree), report_(report), passed_(std::move(passed)),
+          firstIndex_(tree.count()) {}
 
     void run() {
-        while (readNextItem())
+        for (std::size_t items = 1; readNextItem(); ++items) {
             addItemNode();
+            if (passed_ && items % 256 == 0)
+                passed_(pos_);
+        }
     }
 
 private:
@@ -198,7 +235,7 @@ private:
         if (!batch_)
             batch_.emplace(tree_);
         auto info = std::make_unique<TInfo>();
-        info->ArticleText = unescapeText(text_.value);
+        info->ArticleText = unescapeText(text_.value, scratch_);
         std::string caption(caption_.value);
         if (level_ == 0) {
             last_ = &batch_->addRoot(std::move(caption), std::move(info));
@@ -224,6 +261,7 @@ private:
     std::string_view section_;
     ArticleTree& tree_;
     SectionReport* report_;
+    const std::function<void(std::size_t)> passed_;
     const int firstIndex_;
     int attached_ = 0;
     std::optional<ArticleTree::Batch> batch_;
@@ -236,6 +274,7 @@ private:
     TagCursor texts_{tags_.textOpen};
     TagCursor textEnds_{tags_.textClose};
 
+    std::string scratch_; // room for unescaping the texts
     std::size_t pos_ = 0;
     std::int64_t level_ = -1;
     Field caption_;
@@ -244,16 +283,42 @@ private:
     std::int64_t lastLevel_ = -1;
 };
 
+// Where a section's text lies: between its opening tag, the first anywhere, and the first closing tag
+// after that.
+struct SectionSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+std::optional<SectionSpan> findSection(std::string_view text, std::string_view name) {
+    std::string open = "<";
+    open.append(name).append(">");
+    std::string close = "</";
+    close.append(name).append(">");
+    const std::size_t openAt = text.find(open);
+    if (openAt == npos)
+        return std::nullopt;
+    const std::size_t begin = openAt + open.size();
+    const std::size_t end = text.find(close, begin);
+    if (end == npos)
+        return std::nullopt;
+    return SectionSpan{begin, end};
+}
+
 } // namespace
 
-std::string normalizeLineBreaks(std::string bytes) {
+namespace detail {
+
+std::optional<std::string_view> normalText(std::string_view bytes) {
     if (isNormalized(bytes))
         return bytes;
-    if (const std::size_t nul = bytes.find('\0'); nul != npos) {
-        bytes.resize(nul);
-        if (isNormalized(bytes))
-            return bytes;
-    }
+    if (const std::size_t nul = bytes.find('\0'); nul != npos && isNormalized(bytes.substr(0, nul)))
+        return bytes.substr(0, nul);
+    return std::nullopt;
+}
+
+std::string normalizedCopy(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\0'));
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16 + 2);
     std::size_t lineStart = 0;
@@ -270,27 +335,63 @@ std::string normalizeLineBreaks(std::string bytes) {
     return out;
 }
 
+void loadNormalBook(std::string_view text, ArticleTree& first, ArticleTree& second, BookReport* report,
+                    const std::function<void(std::size_t)>& passed) {
+    struct Section {
+        std::optional<SectionSpan> span;
+        ArticleTree& tree;
+        SectionReport* report;
+    };
+    std::array<Section, 2> sections{
+        Section{findSection(text, kFirstSection), first, report ? &report->first : nullptr},
+        Section{findSection(text, kSecondSection), second, report ? &report->second : nullptr}};
+    // In the order they stand in the text, so the text behind the reading is never needed again; the
+    // trees do not depend on the order.
+    const bool swapped =
+        sections[0].span && sections[1].span && sections[1].span->begin < sections[0].span->begin;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const Section& section = sections[swapped ? 1 - i : i];
+        if (!section.span)
+            continue;
+        if (section.report)
+            section.report->found = true;
+        // Nothing a section still to be read holds is passed, should the two overlap.
+        const Section& later = sections[swapped ? 0 : 1];
+        const std::size_t keepFrom = i == 0 && later.span ? later.span->begin : npos;
+        const std::size_t begin = section.span->begin;
+        std::function<void(std::size_t)> passedInText;
+        if (passed)
+            passedInText = [&passed, begin, keepFrom](std::size_t pos) {
+                passed(std::min(begin + pos, keepFrom));
+            };
+        SectionReader(text.substr(begin, section.span->end - begin), section.tree, section.report,
+                      std::move(passedInText))
+            .run();
+    }
+}
+
+} // namespace detail
+
+std::string normalizeLineBreaks(std::string bytes) {
+    if (const std::optional<std::string_view> text = detail::normalText(bytes)) {
+        bytes.resize(text->size());
+        return bytes;
+    }
+    return detail::normalizedCopy(bytes);
+}
+
 void loadSection(std::string_view text, std::string_view name, ArticleTree& tree, SectionReport* report) {
-    std::string open = "<";
-    open.append(name).append(">");
-    std::string close = "</";
-    close.append(name).append(">");
-    const std::size_t openAt = text.find(open);
-    if (openAt == npos)
-        return;
-    const std::size_t begin = openAt + open.size();
-    const std::size_t end = text.find(close, begin);
-    if (end == npos)
+    const std::optional<SectionSpan> span = findSection(text, name);
+    if (!span)
         return;
     if (report)
         report->found = true;
-    SectionReader(text.substr(begin, end - begin), tree, report).run();
+    SectionReader(text.substr(span->begin, span->end - span->begin), tree, report).run();
 }
 
 void loadBook(std::string bytes, ArticleTree& first, ArticleTree& second, BookReport* report) {
     const std::string text = normalizeLineBreaks(std::move(bytes));
-    loadSection(text, kFirstSection, first, report ? &report->first : nullptr);
-    loadSection(text, kSecondSection, second, report ? &report->second : nullptr);
+    detail::loadNormalBook(text, first, second, report, {});
 }
 
 } // namespace zelmara

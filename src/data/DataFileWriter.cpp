@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace zelmara {
@@ -208,7 +209,17 @@ void FdSink::write(const char* data, std::size_t size) {
             throw Error("Stream write error");
         data += n;
         size -= static_cast<std::size_t>(n);
+        written_ += static_cast<std::uintmax_t>(n);
     }
+#if defined(__linux__)
+    // Starts the writing back without waiting for it; only a hint, so its failure changes nothing.
+    constexpr std::uintmax_t kSendOnEvery = 8 << 20;
+    if (written_ - sentOn_ >= kSendOnEvery) {
+        ::sync_file_range(fd_, static_cast<off_t>(sentOn_), static_cast<off_t>(written_ - sentOn_),
+                          SYNC_FILE_RANGE_WRITE);
+        sentOn_ = written_;
+    }
+#endif
 }
 
 void writeBook(const ArticleTree& first, const ArticleTree& second, ByteSink& sink) {

@@ -2,16 +2,20 @@
 
 #include "zelmara/data/DataFileReader.h"
 
+#include "BookText.h"
+#include "FileBuffer.h"
 #include "FileErrors.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <new>
+#include <optional>
+#include <string>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,18 +25,6 @@ namespace zelmara {
 namespace {
 
 using detail::throwCannotOpen;
-
-// Asks the kernel to back a large buffer with huge pages before it is first touched: filling 100 MB
-// page by page costs tens of thousands of page faults, which dominate reading a large book.
-void adviseHugePages(char* data, std::size_t size) {
-    constexpr std::uintptr_t kPage = 4096;
-    if (size < (std::size_t{4} << 20))
-        return;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE); // only a hint
-}
 
 // The largest file worth reading as a book. Held in memory, a book takes about 2.2 times its file
 // (its bytes and the trees built from them), and the program and the system need room besides, so a
@@ -52,19 +44,18 @@ std::uintmax_t largestReadableFile() {
     return memory / 3;
 }
 
-std::string readOpenFile(const std::filesystem::path& path, int fd, std::size_t size, std::uintmax_t limit) {
+detail::FileBuffer readOpenFile(const std::filesystem::path& path, int fd, std::size_t size,
+                                std::uintmax_t limit) {
     // Sized to the file up front so the book is held once; a file that grows meanwhile is read on,
     // up to the limit.
-    std::string bytes;
-    bytes.reserve(size);
-    adviseHugePages(bytes.data(), size);
-    bytes.resize(size);
-    std::size_t used = 0;
+    detail::FileBuffer bytes(size);
+    // Once the buffer is full, reads go to a small spill first, so the usual end of the file costs no
+    // larger buffer.
     std::array<char, 65536> spill;
     for (;;) {
-        const bool full = used == bytes.size();
-        char* into = full ? spill.data() : bytes.data() + used;
-        const std::size_t room = full ? spill.size() : bytes.size() - used;
+        const bool full = bytes.size() == bytes.capacity();
+        char* into = full ? spill.data() : bytes.data() + bytes.size();
+        const std::size_t room = full ? spill.size() : bytes.capacity() - bytes.size();
         const ssize_t n = ::read(fd, into, room);
         if (n < 0) {
             if (errno == EINTR)
@@ -73,19 +64,19 @@ std::string readOpenFile(const std::filesystem::path& path, int fd, std::size_t 
         }
         if (n == 0)
             break;
-        if (full)
-            bytes.append(spill.data(), static_cast<std::size_t>(n));
-        used += static_cast<std::size_t>(n);
-        if (used > limit)
+        if (full) {
+            bytes.reserve(bytes.capacity() + std::max(bytes.capacity() / 2, spill.size()));
+            std::memcpy(bytes.data() + bytes.size(), spill.data(), static_cast<std::size_t>(n));
+        }
+        bytes.setSize(bytes.size() + static_cast<std::size_t>(n));
+        if (bytes.size() > limit)
             throwCannotOpen(path, EFBIG);
     }
-    bytes.resize(used);
     return bytes;
 }
 
-} // namespace
-
-std::string readFileBytes(const std::filesystem::path& path) {
+// The whole regular file at `path`, or an error saying why not.
+detail::FileBuffer readFileBuffer(const std::filesystem::path& path) {
     // Looked at before opening: opening a FIFO waits for a writer, and opening a device can act on it.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
@@ -118,13 +109,33 @@ std::string readFileBytes(const std::filesystem::path& path) {
     }
 }
 
+} // namespace
+
+std::string readFileBytes(const std::filesystem::path& path) {
+    const detail::FileBuffer bytes = readFileBuffer(path);
+    try {
+        return std::string(bytes.view());
+    } catch (const std::bad_alloc&) {
+        throwCannotOpen(path, ENOMEM);
+    }
+}
+
 void readBookFile(const std::filesystem::path& path, ArticleTree& first, ArticleTree& second,
                   BookReport* report) {
-    std::string bytes = readFileBytes(path);
+    detail::FileBuffer bytes = readFileBuffer(path);
     try {
-        loadBook(std::move(bytes), first, second, report);
+        if (const std::optional<std::string_view> text = detail::normalText(bytes.view())) {
+            // The bytes the reading has passed go back to the system while the trees grow.
+            detail::loadNormalBook(*text, first, second, report,
+                                   [&bytes](std::size_t passed) { bytes.releaseBefore(passed); });
+        } else {
+            const std::string normalized = detail::normalizedCopy(bytes.view());
+            bytes = {};
+            detail::loadNormalBook(normalized, first, second, report, {});
+        }
     } catch (const std::bad_alloc&) {
-        // By now the file's bytes are gone again, which leaves room to take the trees down.
+        // The file's bytes go first, which leaves room to take the trees down.
+        bytes = {};
         first.clear();
         second.clear();
         throwCannotOpen(path, ENOMEM);

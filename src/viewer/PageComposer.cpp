@@ -23,12 +23,17 @@ int decimalDigits(int n) {
     return digits;
 }
 
+constexpr std::string_view kItemStart = "<li><a href=\"tree";
+constexpr std::string_view kItemMiddle = "\">";
+constexpr std::string_view kItemEnd = "</a></li><br>";
+constexpr std::string_view kListOpen = "<ul>";
+constexpr std::string_view kListClose = "</ul>";
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 void appendChildList(std::string& out, const ArticleTree& tree, const ArticleNode& node) {
-    constexpr std::string_view kItemStart = "<li><a href=\"tree";
-    constexpr std::string_view kItemMiddle = "\">";
-    constexpr std::string_view kItemEnd = "</a></li><br>";
-    constexpr std::string_view kListOpen = "<ul>";
-    constexpr std::string_view kListClose = "</ul>";
     // Indices follow from subtree sizes, so the list costs one walk to the node, not one per child.
     const int first = tree.absoluteIndex(node) + 1;
 
@@ -56,6 +61,49 @@ void appendChildList(std::string& out, const ArticleTree& tree, const ArticleNod
 }
 
 } // namespace
+
+bool isPlainHtmlText(std::string_view s) {
+    if (!s.empty() && (s.front() == ' ' || s.back() == ' '))
+        return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        // A space is never last here, so the one after it exists.
+        if (c < ' ' || c == '<' || c == '&' || (c == ' ' && s[i + 1] == ' '))
+            return false;
+    }
+    return true;
+}
+
+std::optional<SplitChildList> splitPlainChildList(std::string_view body) {
+    // Plain captions hold no "<", so the list's own "<ul>" is the last one.
+    const std::size_t open = body.rfind(kListOpen);
+    if (open == std::string_view::npos)
+        return std::nullopt;
+    SplitChildList list{body.substr(0, open), {}};
+    std::string_view rest = body.substr(open + kListOpen.size());
+    while (rest != kListClose) {
+        const std::string_view start = rest;
+        if (!rest.starts_with(kItemStart))
+            return std::nullopt;
+        std::size_t at = kItemStart.size();
+        while (at < rest.size() && isDigit(rest[at]))
+            ++at;
+        if (at == kItemStart.size() || rest.substr(at, kItemMiddle.size()) != kItemMiddle)
+            return std::nullopt;
+        const std::size_t addressStart = kItemStart.size() - 4; // "tree"
+        const std::string_view address = rest.substr(addressStart, at - addressStart);
+        rest.remove_prefix(at + kItemMiddle.size());
+        const std::size_t end = rest.find('<');
+        if (end == std::string_view::npos || !rest.substr(end).starts_with(kItemEnd))
+            return std::nullopt;
+        const std::string_view caption = rest.substr(0, end);
+        if (!isPlainHtmlText(caption))
+            return std::nullopt;
+        rest.remove_prefix(end + kItemEnd.size());
+        list.items.push_back({start.substr(0, start.size() - rest.size()), address, caption});
+    }
+    return list;
+}
 
 std::string pageHeading(std::string_view caption) {
     std::string heading = "<center><h4>";

@@ -295,6 +295,35 @@ TEST(ArticleTreeTest, batch_appendsWithOneResetAndRightSizes) {
     expectConsistent(tree);
 }
 
+TEST_F(SmallTree, adopt_takesTheOtherTreesNodesInPlaceOfItsOwn) {
+    ArticleTree read;
+    ArticleNode& r = read.addRoot("R", info("r"));
+    read.addChild(r, "C", info("c"));
+    read.addRoot("S", info("s"));
+    Recorder mine;
+    Recorder theirs;
+    tree.setObserver(&mine);
+    read.setObserver(&theirs);
+
+    tree.adopt(read);
+
+    EXPECT_EQ(shape(tree), "R .C S");
+    EXPECT_EQ(&tree.nodeAt(0), &r); // the same nodes, not copies
+    EXPECT_EQ(r.info()->ArticleText, "r");
+    expectConsistent(tree);
+    EXPECT_EQ(read.count(), 0);
+    EXPECT_EQ(read.firstRoot(), nullptr);
+    expectConsistent(read);
+    for (const Recorder* recorder : {&mine, &theirs})
+        EXPECT_EQ(recorder->events, (std::vector<std::string>{"aboutToReset", "reset"}));
+    // Both trees go on working as usual.
+    tree.addChild(r, "D", info());
+    read.addRoot("T", info());
+    EXPECT_EQ(shape(tree), "R .C .D S");
+    EXPECT_EQ(shape(read), "T");
+    expectConsistent(tree);
+}
+
 TEST(ArticleTreeTest, veryDeepChain_isBuiltIndexedAndDestroyedWithoutRecursion) {
     constexpr int depth = 1'000'000;
     ArticleTree tree;

@@ -326,6 +326,61 @@ TEST_F(DataFileReadTest, anythingButARegularFile_refusedAtOnce) {
     }
 }
 
+// Reading a file gives the memory of the bytes it has passed back while the trees grow; the trees
+// must be those of the same bytes read in memory. Books of several megabytes, so that memory is
+// given back, in the shapes where the file's bytes are needed in another order.
+TEST_F(DataFileReadTest, largeFile_readsAsItsBytesDo) {
+    // Items of about 1 KB with escaped tags, nested three deep.
+    const auto items = [](const std::string& name, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) {
+            const std::string text = "&lt;p&gt;" + name + std::to_string(i) + " " + std::string(900, 'x') +
+                                     " &amp; &lt;b&gt;y&lt;/b&gt;&lt;/p&gt;";
+            out += "<Item>\r\n  <Caption>" + name + std::to_string(i) + "</Caption>\r\n  <Text>\r\n" + text +
+                   "\r\n  </Text>\r\n";
+            if (i % 3 != 2)
+                continue;
+            out += "</Item>\r\n</Item>\r\n</Item>\r\n";
+        }
+        return out;
+    };
+    const std::string many = items("a", 6'000);
+    const std::string some = items("b", 3'000);
+    const std::string lfOnly = [&] {
+        std::string out = "<Morlenka>\n" + many + "</Morlenka>\n<Dorv>\n" + some + "</Dorv>\n";
+        std::erase(out, '\r');
+        return out;
+    }();
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"sections in order", "<Morlenka>\r\n" + many + "</Morlenka>\r\n<Dorv>\r\n" + some + "</Dorv>\r\n"},
+        {"second section first",
+         "<Dorv>\r\n" + some + "</Dorv>\r\n<Morlenka>\r\n" + many + "</Morlenka>\r\n"},
+        // A caption naming the second section's tag starts that section inside the first one.
+        {"second section inside the first", "<Morlenka>\r\n<Item><Caption><Dorv></Caption></Item>\r\n" +
+                                                many + "</Morlenka>\r\n<Dorv>\r\n" + some + "</Dorv>\r\n"},
+        {"lines ending in LF", lfOnly},
+        {"text cut by a NUL",
+         "<Morlenka>\r\n" + many + "</Morlenka>\r\n<Dorv>\r\n" + some + "\0</Dorv>\r\n"s},
+    };
+    const auto path = folder / "Morlenka.dat";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, c.bytes);
+        Book inMemory(c.bytes);
+        ArticleTree first, second;
+        BookReport report;
+        readBookFile(path, first, second, &report);
+        EXPECT_GT(first.count() + second.count(), 0);
+        EXPECT_EQ(dump(first), dump(inMemory.first));
+        EXPECT_EQ(dump(second), dump(inMemory.second));
+        EXPECT_EQ(report.first.found, inMemory.report.first.found);
+        EXPECT_EQ(report.second.textFromLaterItem, inMemory.report.second.textFromLaterItem);
+    }
+}
+
 // A sparse file as large as the memory: allocating for it would abort the program.
 TEST_F(DataFileReadTest, fileLargerThanTheMemoryCanHold_refusedAsTooLarge) {
     const auto path = folder / "Morlenka.dat";

@@ -106,5 +106,66 @@ TEST_F(PageComposerTest, nullNode_noBodies) {
     EXPECT_TRUE(selectionPageBodies(tree, nullptr).empty());
 }
 
+TEST(PlainHtmlTextTest, onlyTextThatHtmlReadsLiterally) {
+    const struct {
+        std::string_view text;
+        bool plain;
+    } cases[] = {
+        {"", true},
+        {"Статья номер 12", true},
+        {"a > b \"c\" 'd' = e; \xA0\xE0\xFF", true},
+        {"a <b>", false},
+        {"a &amp; b", false},
+        {"&", false},
+        {" leading", false},
+        {"trailing ", false},
+        {" ", false},
+        {"two  spaces", false},
+        {"tab\there", false},
+        {"line\r\nbreak", false},
+        {std::string_view("nul\0", 4), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isPlainHtmlText(c.text), c.plain) << c.text;
+}
+
+TEST_F(PageComposerTest, plainChildList_readsBackEveryItem) {
+    const std::string body = selectionPageBodies(tree, &a1).front() + childList(tree, a1);
+    const auto list = splitPlainChildList(body);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->before, "<center><h4>A1</h4></center>text of A1");
+    ASSERT_EQ(list->items.size(), 2u);
+    EXPECT_EQ(list->items[0].whole, "<li><a href=\"tree2\">A1a</a></li><br>");
+    EXPECT_EQ(list->items[0].address, "tree2");
+    EXPECT_EQ(list->items[0].caption, "A1a");
+    EXPECT_EQ(list->items[1].address, "tree3");
+    EXPECT_EQ(list->items[1].caption, "A1b");
+}
+
+TEST_F(PageComposerTest, emptyChildList_readsBackWithoutItems) {
+    const std::string body = selectionPageBodies(tree, &a2).back();
+    const auto list = splitPlainChildList(body);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->before, "<center><h4>A2</h4></center>");
+    EXPECT_TRUE(list->items.empty());
+}
+
+TEST(SplitChildListTest, anythingElseIsNoPlainChildList) {
+    const std::string_view bodies[] = {
+        "<p>article</p>",
+        "<ul><li><a href=\"tree1\">A</a></li><br></ul><p>after</p>",
+        "<ul><li><a href=\"tree1\">A <b>&amp;</b></a></li><br></ul>",
+        "<ul><li><a href=\"tree1\">A  B</a></li><br></ul>",
+        "<ul><li><a href=\"tree\">A</a></li><br></ul>",
+        "<ul><li><a href=\"tree1x\">A</a></li><br></ul>",
+        "<ul><li><a href=\"http://x\">A</a></li><br></ul>",
+        "<ul><li><a href=\"tree1\">A</a></li></ul>",
+        "<ul><li><a href=\"tree1\">A</a></li><br>",
+        "<ul><li><a href=\"tree1\">A",
+    };
+    for (std::string_view body : bodies)
+        EXPECT_FALSE(splitPlainChildList(body)) << body;
+}
+
 } // namespace
 } // namespace zelmara

@@ -1,7 +1,7 @@
 #include "Book.h"
-#include "LargeHeap.h"
 
 #include "zelmara/data/Error.h"
+#include "zelmara/data/LargeHeap.h"
 
 #include <system_error>
 

@@ -1,5 +1,6 @@
 #include "ArticleBrowser.h"
 
+#include "ChildListDocument.h"
 #include "Cp1251Codec.h"
 #include "LinkTarget.h"
 #include "LocalPage.h"
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QUrl>
 
@@ -35,12 +37,33 @@ ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent) {
 
     connect(this, &QTextBrowser::anchorClicked, this, &ArticleBrowser::onAnchorClicked);
     openWeb_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    connect(this, &QTextEdit::textChanged, this, [this] { shownPage_.clear(); });
 }
 
 void ArticleBrowser::showPage(std::string_view body) {
     localPageUrl_.clear();
     showsArticlePage_ = true;
-    setHtml(fromCp1251(zelmara::pageBytes(body)));
+    std::string page = zelmara::pageBytes(body);
+    const std::optional<zelmara::SplitChildList> list = zelmara::splitPlainChildList(body);
+    if (!list || !showLongChildList(*this, body, *list))
+        setHtml(fromCp1251(page));
+    shownPage_ = std::move(page);
+}
+
+void ArticleBrowser::showPages(const std::vector<std::string>& bodies) {
+    if (!bodies.empty() && !shownPage_.empty() && zelmara::pageBytes(bodies.back()) == shownPage_) {
+        showFromTheTop();
+        return;
+    }
+    for (const std::string& body : bodies)
+        showPage(body);
+}
+
+// Where a page loaded afresh starts: scrolled to its top, the caret at its start, nothing selected.
+void ArticleBrowser::showFromTheTop() {
+    setTextCursor(QTextCursor(document()));
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
 }
 
 void ArticleBrowser::setLinkFolder(const QString& folder) {

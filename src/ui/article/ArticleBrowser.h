@@ -7,7 +7,9 @@
 #include <QUrl>
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct LinkTarget;
 
@@ -18,6 +20,9 @@ public:
 
     // Replaces the document with the page around `body` (windows-1251), as the browser receives it.
     void showPage(std::string_view body);
+    // Shows the pages of `bodies` one after the other; the last one stays. When it is the page on
+    // display already, the browser only goes back to its top, as loading it again would.
+    void showPages(const std::vector<std::string>& bodies);
 
     // What a click on a link with this href does: beforeNavigate first; unless cancelled, "#name" scrolls
     // to that anchor in this page, web and mail addresses go to the desktop, a local HTML or text file
@@ -55,7 +60,11 @@ private:
     bool showsArticlePage_ = true;
     std::function<bool(const QUrl&)> openWeb_;
 
+    void showFromTheTop();
+
     // The href exactly as the page wrote it, while the event that activates it is handled;
     // the QUrl of anchorClicked has it normalised.
     QString activatedHref_;
+    // The bytes of the page on display, while nothing else has changed the document.
+    std::string shownPage_;
 };

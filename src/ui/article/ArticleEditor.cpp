@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -20,12 +21,27 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
 // The document knows one line break, the block break; any other style coming in becomes one.
-QString toEditorBreaks(QString text) {
-    text.replace(CrLf, QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
+// One pass, as an article of a megabyte comes through here on every click.
+QString toEditorBreaks(const QString& text) {
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    const QChar* const end = text.constEnd();
+    for (const QChar* c = text.constBegin(); c != end; ++c) {
+        switch (c->unicode()) {
+        case '\r':
+            if (c + 1 != end && c[1] == QLatin1Char('\n'))
+                ++c;
+            [[fallthrough]];
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            *o++ = QLatin1Char('\n');
+            break;
+        default:
+            *o++ = *c;
+        }
+    }
+    out.truncate(o - out.constData());
+    return out;
 }
 
 // Raw document text separates blocks by U+2029; the article text separates lines by CR LF.
@@ -54,7 +70,9 @@ ArticleEditor::ArticleEditor(UserPrompts& prompts, EditorClipboard& clipboard, Q
       cutAction_(new QAction(QStringLiteral("Вырезать"), this)),
       pasteAction_(new QAction(QStringLiteral("Вставить"), this)) {
     setObjectName(QStringLiteral("articleEditor"));
-    new TagHighlighter(document());
+    // Tags are marked only while the editor is on screen (see showEvent).
+    highlighter_ = new TagHighlighter(document());
+    highlighter_->setDocument(nullptr);
 
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
@@ -241,6 +259,27 @@ void ArticleEditor::keyPressEvent(QKeyEvent* event) {
 
 void ArticleEditor::contextMenuEvent(QContextMenuEvent* event) {
     menu_->exec(event->globalPos());
+}
+
+// In view mode the hidden editor still receives every article shown; marking the tags of a large one
+// would cost more than loading it, so the marks are made when the editor comes on screen.
+void ArticleEditor::showEvent(QShowEvent* event) {
+    QPlainTextEdit::showEvent(event);
+    if (highlighter_->document())
+        return;
+    // Marks coming and going are no change of the text.
+    const bool modified = modified_;
+    highlighter_->setDocument(document());
+    // The highlighter marks the whole text in a queued call; made now, the first paint has the marks.
+    QCoreApplication::sendPostedEvents(highlighter_, QEvent::MetaCall);
+    modified_ = modified;
+}
+
+void ArticleEditor::hideEvent(QHideEvent* event) {
+    QPlainTextEdit::hideEvent(event);
+    const bool modified = modified_;
+    highlighter_->setDocument(nullptr);
+    modified_ = modified;
 }
 
 void ArticleEditor::insertFromMimeData(const QMimeData* source) {

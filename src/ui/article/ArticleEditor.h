@@ -8,6 +8,7 @@
 class QAction;
 class QKeyEvent;
 class QMenu;
+class TagHighlighter;
 class UserPrompts;
 class EditorClipboard;
 
@@ -53,6 +54,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QAction* commandForKey(const QKeyEvent* event) const;
@@ -61,6 +64,7 @@ private:
     UserPrompts& prompts_;
     EditorClipboard& clipboard_;
     bool modified_ = false;
+    TagHighlighter* highlighter_;
     QMenu* menu_;
     QAction* copyAction_;
     QAction* cutAction_;

@@ -69,6 +69,10 @@ void ArticlePanel::showPage(std::string_view body) {
     browser_->showPage(body);
 }
 
+void ArticlePanel::showPages(const std::vector<std::string>& bodies) {
+    browser_->showPages(bodies);
+}
+
 void ArticlePanel::setLinkFolder(const QString& folder) {
     browser_->setLinkFolder(folder);
 }

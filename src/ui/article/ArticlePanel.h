@@ -5,7 +5,9 @@
 
 #include <QWidget>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 class ArticleBrowser;
 class ArticleEditor;
@@ -28,6 +30,8 @@ public:
 
     // Replaces the browser's page by the page around `body` (windows-1251).
     void showPage(std::string_view body);
+    // Shows the pages around `bodies` one after the other; the last one stays.
+    void showPages(const std::vector<std::string>& bodies);
     // Relative links in article pages lead into this folder. A link that leads nowhere is reported
     // in an error box.
     void setLinkFolder(const QString& folder);

@@ -2,9 +2,22 @@
 
 #include "zelmara/data/Cp1251.h"
 
+#include <array>
+
+// Byte by byte through a table: every character of the code page is a single UTF-16 unit, and large
+// articles are converted on every click.
 QString fromCp1251(std::string_view bytes) {
-    const std::string utf8 = zelmara::cp1251ToUtf8(bytes);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    static const std::array<char16_t, 256> kUnicode = [] {
+        std::array<char16_t, 256> table{};
+        for (std::size_t byte = 0; byte < table.size(); ++byte)
+            table[byte] = static_cast<char16_t>(zelmara::cp1251ToUnicode(static_cast<unsigned char>(byte)));
+        return table;
+    }();
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (const char byte : bytes)
+        *out++ = kUnicode[static_cast<unsigned char>(byte)];
+    return text;
 }
 
 std::string toCp1251WithCharRefs(const QString& text) {

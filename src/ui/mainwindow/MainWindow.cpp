@@ -4,6 +4,7 @@
 #include "ArticlePanel.h"
 #include "ArticleTreeView.h"
 #include "BookRecovery.h"
+#include "BookReading.h"
 #include "Cp1251Codec.h"
 #include "FailureReason.h"
 #include "HistoryReplay.h"
@@ -25,7 +26,7 @@ MainWindow::~MainWindow() {
     delete secondTree_;
 }
 
-void MainWindow::loadBook(const zelmara::BookFile& file) {
+void MainWindow::loadBook(const zelmara::BookFile& file, BookReading* reading) {
     book_.file = file;
     // Relative links of the pages are read from the data file's folder.
     articlePanel_->setLinkFolder(QFile::decodeName(file.forReading().parent_path().c_str()));
@@ -33,7 +34,10 @@ void MainWindow::loadBook(const zelmara::BookFile& file) {
         // Temporaries that killed saves left beside the data file; none is touched while another
         // instance of the program is saving there.
         zelmara::removeStaleTemporaries(file.forWriting());
-        file.load(book_.first, book_.second);
+        if (reading)
+            reading->takeInto(book_.first, book_.second);
+        else
+            file.load(book_.first, book_.second);
     } catch (const zelmara::Error& e) {
         // The window still opens, with whatever the trees hold, and will not write over that file. A
         // named file that does not exist yet has nothing to lose: the save creates it.
@@ -126,8 +130,7 @@ void MainWindow::showArticle(ArticleTreeView* tree, zelmara::ArticleNode* node) 
     commitEditedArticle();
     if (node) {
         articlePanel_->loadArticle(fromCp1251(node->info()->ArticleText));
-        for (const std::string& body : zelmara::selectionPageBodies(tree->articleTree(), node))
-            articlePanel_->showPage(body);
+        articlePanel_->showPages(zelmara::selectionPageBodies(tree->articleTree(), node));
     } else {
         articlePanel_->loadArticle(QString());
         articlePanel_->showPage({});

@@ -22,6 +22,7 @@
 class ArticlePanel;
 class ArticleTreeView;
 class BookRecovery;
+class BookReading;
 class BookSearch;
 class EditorClipboard;
 class QAction;
@@ -39,7 +40,8 @@ public:
     ~MainWindow() override;
 
     // Start-up, in this order: loadBook, show, showFirstArticles (openMainWindow does all three).
-    void loadBook(const zelmara::BookFile& file);
+    // The book is read from `file`, or taken from `reading` of that file when one was started.
+    void loadBook(const zelmara::BookFile& file, BookReading* reading = nullptr);
     // Frees the splash window, shows the first article of each subject, and only then lets the link
     // handler see the browser's navigations.
     void showFirstArticles();

@@ -7,15 +7,17 @@
 #include <filesystem>
 #include <memory>
 
+class BookReading;
 class EditorClipboard;
 class MainWindow;
 class QWidget;
 class UserPrompts;
 
-// Creates the main window on the book in `file`, shows it centred on the screen, and then lets it free
-// `splash` and show the first article of each subject.
+// Creates the main window on the book in `file` (or on what `reading` of that file read), shows it
+// centred on the screen, and then lets it free `splash` and show the first article of each subject.
 std::unique_ptr<MainWindow> openMainWindow(const zelmara::BookFile& file, UserPrompts& prompts,
-                                           EditorClipboard& clipboard, std::unique_ptr<QWidget> splash = {});
+                                           EditorClipboard& clipboard, std::unique_ptr<QWidget> splash = {},
+                                           BookReading* reading = nullptr);
 
 // The same on the data file in `folder`.
 inline std::unique_ptr<MainWindow> openMainWindow(const std::filesystem::path& folder, UserPrompts& prompts,

@@ -171,6 +171,38 @@ private slots:
         browser.followLink(QStringLiteral("next.txt"));
         QCOMPARE(browser.toPlainText(), QStringLiteral("Рядом с книгой"));
     }
+
+    // Showing the page on display again looks as loading it afresh does: at its top, nothing selected.
+    void samePageAgain_showsItFromTheTop() {
+        ArticleBrowser browser;
+        browser.resize(300, 100);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        std::string body;
+        for (int i = 0; i < 50; ++i)
+            body += "<p>line " + std::to_string(i) + "</p>";
+        browser.showPages({"<p>first</p>", body});
+        const QString page = browser.toPlainText();
+        QVERIFY(page.startsWith(QStringLiteral("line 0")));
+        browser.verticalScrollBar()->setValue(browser.verticalScrollBar()->maximum());
+        QTextCursor selection(browser.document());
+        selection.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        browser.setTextCursor(selection);
+
+        browser.showPages({"<p>first</p>", body});
+        QCOMPARE(browser.toPlainText(), page);
+        QCOMPARE(browser.verticalScrollBar()->value(), 0);
+        QVERIFY(!browser.textCursor().hasSelection());
+    }
+
+    // A page put into the browser by other means is replaced by the next one, even the one shown before.
+    void pageAfterOtherContent_isLoadedAgain() {
+        ArticleBrowser browser;
+        browser.showPage("<p>article</p>");
+        browser.setHtml(QStringLiteral("<p>something else</p>"));
+        browser.showPages({"<p>article</p>"});
+        QCOMPARE(browser.toPlainText().trimmed(), QStringLiteral("article"));
+    }
 };
 
 QTEST_MAIN(ArticleBrowserTest)

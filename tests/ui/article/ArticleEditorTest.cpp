@@ -72,6 +72,7 @@ private slots:
     void keys_runMenuCommandsOnlyWhenEnabled();
     void keys_builtInClipboardKeysAreOff();
     void shiftEnter_startsNewLine();
+    void highlighter_marksTagsOnly_data();
     void highlighter_marksTagsOnly();
 
 private:
@@ -132,6 +133,13 @@ void ArticleEditorTest::modifiedFlag_setByEveryChangeOfText() {
 void ArticleEditorTest::modifiedFlag_untouchedByHighlighting() {
     editor->setArticleText(QStringLiteral("<b>bold</b>\r\n<i\r\nx>"));
     editor->clearArticleModified();
+    // Coming on screen marks the tags of a text loaded while hidden; going off screen drops the marks.
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QVERIFY(!editor->isArticleModified());
+    editor->hide();
+    QVERIFY(!editor->isArticleModified());
+    editor->show();
     editor->document()->findChild<TagHighlighter*>()->rehighlight();
     QCoreApplication::processEvents();
     QVERIFY(!editor->isArticleModified());
@@ -370,8 +378,22 @@ void ArticleEditorTest::shiftEnter_startsNewLine() {
     QCOMPARE(editor->document()->blockCount(), 2);
 }
 
+void ArticleEditorTest::highlighter_marksTagsOnly_data() {
+    QTest::addColumn<bool>("loadedWhileHidden");
+    QTest::newRow("loaded on screen") << false;
+    QTest::newRow("loaded while hidden, then shown") << true;
+}
+
+// The marks are made for the editor on screen; a hidden one is marked as it comes on screen, before
+// anything is painted.
 void ArticleEditorTest::highlighter_marksTagsOnly() {
-    editor->setArticleText(QStringLiteral("x <b>y\r\nz<a\r\nhref>w"));
+    QFETCH(bool, loadedWhileHidden);
+    const QString text = QStringLiteral("x <b>y\r\nz<a\r\nhref>w");
+    if (loadedWhileHidden)
+        editor->setArticleText(text);
+    editor->show();
+    if (!loadedWhileHidden)
+        editor->setArticleText(text);
     const auto* highlighter = editor->document()->findChild<TagHighlighter*>();
     QVERIFY(highlighter);
     const QTextCharFormat tag = highlighter->tagFormat();

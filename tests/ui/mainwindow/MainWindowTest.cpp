@@ -17,7 +17,10 @@ private slots:
     void init() { f_ = std::make_unique<WindowFixture>(); }
     void cleanup() { f_.reset(); }
 
+    void startUp_showsFirstArticleOfFirstSubject_data() { readAheadRows(); }
     void startUp_showsFirstArticleOfFirstSubject() {
+        QFETCH(bool, readAhead);
+        f_->readAhead = readAhead;
         f_->open();
         QCOMPARE(f_->tabs()->currentIndex(), 0);
         QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Первая"));
@@ -266,14 +269,20 @@ private slots:
                      given.value(label->objectName(), paletteText));
     }
 
+    void noDataFile_startsWithEmptyTreesAndEmptyPage_data() { readAheadRows(); }
     void noDataFile_startsWithEmptyTreesAndEmptyPage() {
+        QFETCH(bool, readAhead);
+        f_->readAhead = readAhead;
         f_->openOnFolder();
         QVERIFY(f_->prompts.errors.isEmpty());
         QVERIFY(!w().book().fileUnreadable);
         expectEmptyStart();
     }
 
+    void unreadableDataFile_showsErrorAndRemembersIt_data() { readAheadRows(); }
     void unreadableDataFile_showsErrorAndRemembersIt() {
+        QFETCH(bool, readAhead);
+        f_->readAhead = readAhead;
         // A folder in the data file's place cannot be read, whoever runs the test.
         QVERIFY(QDir(f_->dir.path()).mkdir(QStringLiteral("Morlenka.dat")));
         f_->openOnFolder();
@@ -301,6 +310,13 @@ private slots:
 
 private:
     MainWindow& w() { return f_->w(); }
+
+    // The window reads the book itself, or takes what a reading started before it (the program's way) read.
+    static void readAheadRows() {
+        QTest::addColumn<bool>("readAhead");
+        QTest::newRow("read by the window") << false;
+        QTest::newRow("read while the splash shows") << true;
+    }
     QLabel* testPageLabel(const char* name) { return childNamed<QLabel>(f_->testPage(), name); }
 
     void expectEmptyStart() {

@@ -9,6 +9,7 @@
 #include "ArticleTreeModel.h"
 #include "ArticleTreeView.h"
 #include "BookFixture.h"
+#include "BookReading.h"
 #include "ChildNamed.h"
 #include "EditorToolbar.h"
 #include "MainWindow.h"
@@ -25,6 +26,7 @@
 #include <QTextCursor>
 
 #include <memory>
+#include <optional>
 
 inline QString captionOf(const zelmara::ArticleNode* node) {
     return node ? fromCp1251(node->caption()) : QString();
@@ -43,9 +45,14 @@ public:
         writeDataFile(dir, book);
         openOnFolder();
     }
-    // Opens on whatever the folder holds.
+    // Opens on whatever the folder holds; with `readAhead`, as the program does, on a reading of the
+    // book started beforehand.
     void openOnFolder() {
-        window = openMainWindow(folderPath(dir), prompts, clipboard);
+        const zelmara::BookFile file = zelmara::BookFile::inFolder(folderPath(dir));
+        std::optional<BookReading> reading;
+        if (readAhead)
+            reading.emplace(file);
+        window = openMainWindow(file, prompts, clipboard, {}, reading ? &*reading : nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
@@ -88,6 +95,7 @@ public:
         editor()->setTextCursor(cursor);
     }
 
+    bool readAhead = false;
     QTemporaryDir dir;
     ScriptedPrompts prompts;
     QtEditorClipboard clipboard;

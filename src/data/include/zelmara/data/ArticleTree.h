@@ -86,6 +86,10 @@ public:
     void remove(ArticleNode& node);
     void setCaption(ArticleNode& node, std::string caption);
     void clear();
+    // Takes all nodes of `other` in place of this tree's own, leaving `other` empty; each tree's
+    // observer sees one reset. The nodes keep their addresses, so a tree can be read elsewhere (on
+    // another thread) and handed over whole.
+    void adopt(ArticleTree& other);
 
     ArticleNode* firstRoot() const;
     int rootCount() const;

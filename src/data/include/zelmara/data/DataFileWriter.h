@@ -16,6 +16,8 @@ public:
 };
 
 // Writes to an open file descriptor; a failed write (a full disk) throws Error("Stream write error").
+// The written part of a large file is sent on to the disk while the rest is still being written, so
+// the flush that ends a save has little left to wait for.
 class FdSink : public ByteSink {
 public:
     explicit FdSink(int fd) : fd_(fd) {}
@@ -23,6 +25,8 @@ public:
 
 private:
     int fd_;
+    std::uintmax_t written_ = 0;
+    std::uintmax_t sentOn_ = 0; // bytes whose writing back to the disk has been started
 };
 
 // Writes the whole data file for both trees: every line ended by CR LF, texts trimmed and with

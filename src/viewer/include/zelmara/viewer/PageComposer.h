@@ -5,6 +5,7 @@
 
 #include "zelmara/data/ArticleTree.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,27 @@ std::string pageHeading(std::string_view caption);
 
 // "<ul>", one "<li><a href=\"treeN\">caption</a></li><br>" per direct child, "</ul>".
 std::string childList(const ArticleTree& tree, const ArticleNode& node);
+
+// One item of a child list as it stands in a body.
+struct ChildListItem {
+    std::string_view whole;   // "<li><a href=\"treeN\">caption</a></li><br>"
+    std::string_view address; // "treeN"
+    std::string_view caption;
+};
+
+// A body that ends with a child list whose captions are all plain text, taken apart: what stands before
+// its "<ul>", and its items in order.
+struct SplitChildList {
+    std::string_view before;
+    std::vector<ChildListItem> items;
+};
+
+// Plain text reads back as itself from HTML: no markup, character reference or control character, and
+// spaces only single and inside.
+bool isPlainHtmlText(std::string_view s);
+
+// The body's child list, when it ends with one (as childList writes it) whose captions are plain text.
+std::optional<SplitChildList> splitPlainChildList(std::string_view body);
 
 // The page around a body: header line, CR LF, body, CR LF, "</body></html>".
 std::string pageFrame(std::string_view body);

@@ -1,14 +1,14 @@
 // Building the trees of a large book touches about as much fresh heap as the file holds. On 4 KB
-// pages that is tens of thousands of page faults, which cost more than reading and writing the
-// book; with 2 MB pages it is a few dozen. glibc leaves its heap on small pages unless told by an
-// environment variable, so the tool asks the kernel itself: it has glibc grow the heap once by
-// enough for the file's bytes and the trees, and marks that range for huge pages before anything
-// is placed there. (glibc then carves even the file's buffer from that room instead of mapping it
-// on its own, so the room must hold both.)
+// pages that is tens of thousands of page faults, which cost more than reading the book; with 2 MB
+// pages it is a few dozen. glibc leaves its heap on small pages unless told by an environment
+// variable, so the heap is asked for once: glibc grows it by enough for the trees, and that range is
+// marked for huge pages before anything is placed there. The file's own bytes are read into a mapping
+// of their own (FileBuffer), so the heap needs room for the trees alone.
 
-#include "LargeHeap.h"
+#include "zelmara/data/LargeHeap.h"
 
 #if defined(__linux__) && defined(__GLIBC__)
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
@@ -18,20 +18,20 @@
 #include <unistd.h>
 #endif
 
-namespace zelmara::dat {
+namespace zelmara {
 
 #if defined(__linux__) && defined(__GLIBC__)
 
 void prepareHeapForBook(std::uintmax_t fileBytes) {
     constexpr std::uintmax_t kHugePage = std::uintmax_t{2} << 20;
-    // Small books fault in quickly anyway; mallopt takes an int.
-    if (fileBytes < 8 * kHugePage || fileBytes > INT_MAX / 3)
+    // Small books fault in quickly anyway.
+    if (fileBytes < 8 * kHugePage)
         return;
-    // The buffer takes the file's size and the trees about 1.1 times more; what is left over is
-    // virtual space that is never touched.
-    const auto pad = static_cast<int>(fileBytes * 5 / 2);
-    // Each heap extension now asks for `pad` more, and freed memory is not handed back meanwhile.
-    if (mallopt(M_TRIM_THRESHOLD, pad) != 1 || mallopt(M_TOP_PAD, pad) != 1)
+    // The trees take about as much as the file; what is left over is virtual room never touched.
+    const auto pad = static_cast<int>(std::min<std::uintmax_t>(fileBytes / 4 * 5, INT_MAX));
+    // One heap for all threads: glibc would give a reading thread a heap of its own, grown in small
+    // steps. Each extension now asks for `pad` more, and freed memory is not handed back meanwhile.
+    if (mallopt(M_ARENA_MAX, 1) != 1 || mallopt(M_TRIM_THRESHOLD, pad) != 1 || mallopt(M_TOP_PAD, pad) != 1)
         return;
 
     // Blocks below the mmap threshold come from the heap's top; take them until the heap grows.
@@ -63,4 +63,4 @@ void prepareHeapForBook(std::uintmax_t) {}
 
 #endif
 
-} // namespace zelmara::dat
+} // namespace zelmara

@@ -1,0 +1,251 @@
+// The clicks a user feels on the large generated book (200,000 articles, about 144 MB) with two
+// articles added at its end: a node without text whose page lists its 5,000 children, and an article
+// of 1 MB. Each is timed from the mouse click on its row in the tree until the browser has painted the
+// new page; on the large article also Ctrl+E until the editor has been painted, Ctrl+E back until the
+// browser has, and a keystroke in the editor until it has been painted. Every timed click comes after
+// a click on a small article, so it always shows a new page, and the first click on each page is made
+// before the timing starts. cpu_ms is the user-interface thread's
+// CPU time over the same span, which the load of a busy machine disturbs less than the wall time.
+
+#include "ArticleBrowser.h"
+#include "ArticleEditor.h"
+#include "ArticleTreeModel.h"
+#include "ArticleTreeView.h"
+#include "BookGenerator.h"
+#include "BookReading.h"
+#include "EditorClipboard.h"
+#include "MainWindow.h"
+#include "OpenMainWindow.h"
+#include "UserPrompts.h"
+#include "zelmara/data/DataFileWriter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+class QuietPrompts : public UserPrompts {
+public:
+    bool ask(const QString&) override { return false; }
+    void notify(const QString&) override {}
+    void showError(const QString&) override { ++errors; }
+    int errors = 0;
+};
+
+class NoClipboard : public EditorClipboard {
+public:
+    void copyText(const QString&) override {}
+    QString text() const override { return {}; }
+};
+
+double threadCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop until the widget behind `counter` has been painted since it counted `before`.
+void waitForPaint(const PaintCounter& counter, int before) {
+    while (counter.paints == before)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents(); // what the paint leaves for the same round of the event loop
+}
+
+// Generated articles joined into one of 1 MB, lines and markup as the generator writes them.
+std::string megabyteArticle() {
+    zelmara::ArticleTree first, second;
+    zelmara::bench::generateBook(first, second, 5'000, 750, 7);
+    std::string text;
+    for (int i = 0; text.size() < (1 << 20); ++i)
+        text += first.nodeAt(i).info()->ArticleText + "\r\n";
+    return text;
+}
+
+std::unique_ptr<zelmara::TInfo> info(std::string text) {
+    return std::make_unique<zelmara::TInfo>(zelmara::TInfo{std::move(text)});
+}
+
+class Book {
+public:
+    Book() {
+        zelmara::ArticleTree first, second;
+        zelmara::bench::generateBook(first, second, 200'000, 750, 1);
+        zelmara::ArticleNode& small = first.addRoot("Small", info("<p>small</p>"));
+        zelmara::ArticleNode& wide = first.addRoot("Wide", info(""));
+        for (int i = 0; i < 5'000; ++i)
+            first.addChild(wide, "Статья номер " + std::to_string(i), info("<p>w</p>"));
+        zelmara::ArticleNode& big = first.addRoot("Big", info(megabyteArticle()));
+        smallIndex = first.absoluteIndex(small);
+        wideIndex = first.absoluteIndex(wide);
+        bigIndex = first.absoluteIndex(big);
+        bigBytes = big.info()->ArticleText.size();
+        const std::filesystem::path folder = QFile::encodeName(dir.path()).toStdString();
+        zelmara::saveBookFile(folder / "Morlenka.dat", first, second);
+
+        // Opened as the program opens it, the book read ahead into a heap readied for it.
+        BookReading reading(zelmara::BookFile::inFolder(folder));
+        window = openMainWindow(zelmara::BookFile::inFolder(folder), prompts, clipboard, {}, &reading);
+        if (!QTest::qWaitForWindowExposed(window.get()) || prompts.errors > 0)
+            qFatal("the window did not open on the book");
+        tree = window->findChild<ArticleTreeView*>(QStringLiteral("firstSubjectTree"));
+        browser = window->findChild<ArticleBrowser*>(QStringLiteral("articleBrowser"));
+        editor = window->findChild<ArticleEditor*>(QStringLiteral("articleEditor"));
+        browserPaints = std::make_unique<PaintCounter>(browser->viewport());
+        editorPaints = std::make_unique<PaintCounter>(editor->viewport());
+        // Once through each page, as a user who has looked around a little.
+        for (int index : {wideIndex, bigIndex, smallIndex})
+            clickAndPaint(index);
+    }
+
+    // Clicks the node's row in the first tree and returns when the browser has painted its page.
+    void clickAndPaint(int index) {
+        const zelmara::ArticleNode& node = tree->articleTree().nodeAt(index);
+        if (window->currentNode() == &node)
+            return; // a click would change nothing
+        const QModelIndex row = tree->articleModel()->indexOf(&node);
+        tree->scrollTo(row);
+        QApplication::processEvents();
+        const int before = browserPaints->paints;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
+        waitForPaint(*browserPaints, before);
+    }
+
+    void toggleEditModeAndPaint() {
+        PaintCounter& shown = window->isEditMode() ? *browserPaints : *editorPaints;
+        const int before = shown.paints;
+        QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+        waitForPaint(shown, before);
+    }
+
+    QTemporaryDir dir;
+    QuietPrompts prompts;
+    NoClipboard clipboard;
+    std::unique_ptr<MainWindow> window;
+    ArticleTreeView* tree = nullptr;
+    ArticleBrowser* browser = nullptr;
+    ArticleEditor* editor = nullptr;
+    std::unique_ptr<PaintCounter> browserPaints;
+    std::unique_ptr<PaintCounter> editorPaints;
+    int smallIndex = 0;
+    int wideIndex = 0;
+    int bigIndex = 0;
+    std::size_t bigBytes = 0;
+};
+
+Book& book() {
+    static Book b;
+    return b;
+}
+
+// Times `action` (wall and CPU) into the state; `prepare` runs untimed before each.
+template <typename Prepare, typename Action>
+void timeEach(benchmark::State& state, Prepare prepare, Action action) {
+    double cpu = 0;
+    for (auto _ : state) {
+        prepare();
+        QElapsedTimer wall;
+        const double cpuBefore = threadCpuMs();
+        wall.start();
+        action();
+        state.SetIterationTime(static_cast<double>(wall.nsecsElapsed()) * 1e-9);
+        cpu += threadCpuMs() - cpuBefore;
+    }
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
+}
+
+void BM_ClickNodeWith5000Children(benchmark::State& state) {
+    Book& b = book();
+    timeEach(
+        state, [&] { b.clickAndPaint(b.smallIndex); }, [&] { b.clickAndPaint(b.wideIndex); });
+}
+BENCHMARK(BM_ClickNodeWith5000Children)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_ClickMegabyteArticle(benchmark::State& state) {
+    Book& b = book();
+    state.counters["article_bytes"] = static_cast<double>(b.bigBytes);
+    timeEach(
+        state, [&] { b.clickAndPaint(b.smallIndex); }, [&] { b.clickAndPaint(b.bigIndex); });
+}
+BENCHMARK(BM_ClickMegabyteArticle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// Ctrl+E into edit mode with the article on display, and back, each timed on its own.
+void editModeOnMegabyteArticle(benchmark::State& state, bool entering) {
+    Book& b = book();
+    b.clickAndPaint(b.bigIndex);
+    const auto toTheOtherMode = [&] {
+        if (b.window->isEditMode() == entering)
+            b.toggleEditModeAndPaint();
+    };
+    timeEach(state, toTheOtherMode, [&] { b.toggleEditModeAndPaint(); });
+    if (b.window->isEditMode())
+        b.toggleEditModeAndPaint();
+}
+
+void BM_EnterEditModeOnMegabyteArticle(benchmark::State& state) {
+    editModeOnMegabyteArticle(state, true);
+}
+BENCHMARK(BM_EnterEditModeOnMegabyteArticle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_LeaveEditModeOnMegabyteArticle(benchmark::State& state) {
+    editModeOnMegabyteArticle(state, false);
+}
+BENCHMARK(BM_LeaveEditModeOnMegabyteArticle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// A letter typed in the middle of the article, until the editor has painted it.
+void BM_KeystrokeInMegabyteArticle(benchmark::State& state) {
+    Book& b = book();
+    b.clickAndPaint(b.bigIndex);
+    b.toggleEditModeAndPaint();
+    QTextCursor middle = b.editor->textCursor();
+    middle.setPosition(b.editor->document()->characterCount() / 2);
+    b.editor->setTextCursor(middle);
+    QApplication::processEvents();
+    timeEach(
+        state, [] {},
+        [&] {
+            const int before = b.editorPaints->paints;
+            QTest::keyClick(b.editor, Qt::Key_X);
+            waitForPaint(*b.editorPaints, before);
+        });
+    // Nothing typed here may reach the article.
+    b.editor->clearArticleModified();
+    b.toggleEditModeAndPaint();
+}
+BENCHMARK(BM_KeystrokeInMegabyteArticle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform warns on every window it shows.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "default.warning=false");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

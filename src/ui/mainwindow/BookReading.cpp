@@ -1,0 +1,28 @@
+#include "BookReading.h"
+
+#include "zelmara/data/LargeHeap.h"
+
+#include <system_error>
+
+BookReading::BookReading(const zelmara::BookFile& file) {
+    // A large book's trees go to a heap grown for them at once, on huge pages.
+    std::error_code unknown;
+    if (const std::uintmax_t size = std::filesystem::file_size(file.forReading(), unknown); !unknown)
+        zelmara::prepareHeapForBook(size);
+    trees_ = std::async(std::launch::async, [file] {
+        auto trees = std::make_unique<Trees>();
+        file.load(trees->first, trees->second);
+        return trees;
+    });
+}
+
+BookReading::~BookReading() {
+    if (trees_.valid())
+        trees_.wait();
+}
+
+void BookReading::takeInto(zelmara::ArticleTree& first, zelmara::ArticleTree& second) {
+    const std::unique_ptr<Trees> trees = trees_.get();
+    first.adopt(trees->first);
+    second.adopt(trees->second);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// The data file read on a thread of its own, started before the main window exists, so the splash
+// window's pause passes while the book is read. Nothing on screen changes: the window takes the
+// trees when it would otherwise have read them itself.
+
+#include "zelmara/data/ArticleTree.h"
+#include "zelmara/data/BookFile.h"
+
+#include <future>
+#include <memory>
+
+class BookReading {
+public:
+    // Readies the heap for the book in `file` (zelmara::prepareHeapForBook) and starts reading it.
+    explicit BookReading(const zelmara::BookFile& file);
+    // Waits for a reading that was never taken.
+    ~BookReading();
+    BookReading(const BookReading&) = delete;
+    BookReading& operator=(const BookReading&) = delete;
+
+    // Waits until the book has been read and hands its nodes to the two empty trees; throws what the
+    // reading threw (zelmara::Error when the file cannot be read), leaving the trees empty. Once only.
+    void takeInto(zelmara::ArticleTree& first, zelmara::ArticleTree& second);
+
+private:
+    struct Trees {
+        zelmara::ArticleTree first;
+        zelmara::ArticleTree second;
+    };
+
+    std::future<std::unique_ptr<Trees>> trees_;
+};
