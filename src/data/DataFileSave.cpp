@@ -122,11 +122,11 @@ void save(const std::filesystem::path& path, const ArticleTree& first, const Art
     const std::string name = target.filename().string(); // nothing is allocated once the file is in place
     detail::SaveFolder saveFolder(folder);
     saveFolder.lockForSaving();
-    checkFreeSpace(path, folder, bookSize(first, second));
+    const BookSize size = bookPartSizes(first, second);
+    checkFreeSpace(path, folder, size.total());
 
     TempFile temp(target, path);
-    FdSink sink(temp.fd());
-    writeBook(first, second, sink);
+    writeBookFile(temp.fd(), first, second, size);
 
     // mkstemp makes the file 0600; the book keeps the bits of the file it replaces.
     struct stat old {};

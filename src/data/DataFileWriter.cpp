@@ -1,5 +1,6 @@
 #include "zelmara/data/DataFileWriter.h"
 
+#include "BothAtOnce.h"
 #include "ByteScan.h"
 #include "zelmara/data/Cp1251.h"
 #include "zelmara/data/Error.h"
@@ -178,18 +179,36 @@ template <class Out> void writeItems(const ArticleNode* node, Out& out) {
     }
 }
 
-template <class Out> void writeLayout(const ArticleTree& first, const ArticleTree& second, Out& out) {
+// The file in two parts, split where the second tree's section begins, so that a large book's two
+// trees can be written at once.
+template <class Out> void writeFirstPart(const ArticleTree& first, Out& out) {
     out.line(R"(<?xml version="1.0" encoding="windows-1251"?>)");
     out.line("<MorlenkaDorv>");
     out.line("<Morlenka>");
     writeItems(first.firstRoot(), out);
     out.line("</Morlenka>");
     out.line("");
+    out.flush();
+}
+
+template <class Out> void writeSecondPart(const ArticleTree& second, Out& out) {
     out.line("<Dorv>");
     writeItems(second.firstRoot(), out);
     out.line("</Dorv>");
     out.line("</MorlenkaDorv>");
     out.flush();
+}
+
+template <class Out> void writeLayout(const ArticleTree& first, const ArticleTree& second, Out& out) {
+    writeFirstPart(first, out);
+    writeSecondPart(second, out);
+}
+
+// Below this a second thread costs more than it saves.
+constexpr std::uintmax_t kWriteTogetherFrom = 8 << 20;
+
+bool worthTwoThreads(std::uintmax_t first, std::uintmax_t second) {
+    return std::min(first, second) >= kWriteTogetherFrom;
 }
 
 class StringSink : public ByteSink {
@@ -202,7 +221,7 @@ public:
 
 void FdSink::write(const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
+        const ssize_t n = ::pwrite(fd_, data, size, static_cast<off_t>(offset_ + written_));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -215,11 +234,38 @@ void FdSink::write(const char* data, std::size_t size) {
     // Starts the writing back without waiting for it; only a hint, so its failure changes nothing.
     constexpr std::uintmax_t kSendOnEvery = 8 << 20;
     if (written_ - sentOn_ >= kSendOnEvery) {
-        ::sync_file_range(fd_, static_cast<off_t>(sentOn_), static_cast<off_t>(written_ - sentOn_),
+        ::sync_file_range(fd_, static_cast<off_t>(offset_ + sentOn_), static_cast<off_t>(written_ - sentOn_),
                           SYNC_FILE_RANGE_WRITE);
         sentOn_ = written_;
     }
 #endif
+}
+
+BookSize bookPartSizes(const ArticleTree& first, const ArticleTree& second) {
+    SizeCounter one, other;
+    // Each tree's share of the file is unknown until counted; the texts dominate, so the trees'
+    // node counts are a fair guess of whether counting both at once pays.
+    const bool together = std::min(first.count(), second.count()) >= 10000;
+    detail::runBoth(together, [&] { writeFirstPart(first, one); }, [&] { writeSecondPart(second, other); });
+    return {one.size, other.size};
+}
+
+void writeBookFile(int fd, const ArticleTree& first, const ArticleTree& second, const BookSize& size) {
+    FdSink firstSink(fd, 0);
+    FdSink secondSink(fd, size.firstPart);
+    detail::runBoth(
+        worthTwoThreads(size.firstPart, size.secondPart),
+        [&] {
+            LineWriter out(firstSink);
+            writeFirstPart(first, out);
+        },
+        [&] {
+            LineWriter out(secondSink);
+            writeSecondPart(second, out);
+        });
+    // A part of another length would leave a gap or overwrite the other part.
+    if (firstSink.written() != size.firstPart || secondSink.written() != size.secondPart)
+        throw Error("Stream write error");
 }
 
 void writeBook(const ArticleTree& first, const ArticleTree& second, ByteSink& sink) {
@@ -228,9 +274,7 @@ void writeBook(const ArticleTree& first, const ArticleTree& second, ByteSink& si
 }
 
 std::uintmax_t bookSize(const ArticleTree& first, const ArticleTree& second) {
-    SizeCounter counter;
-    writeLayout(first, second, counter);
-    return counter.size;
+    return bookPartSizes(first, second).total();
 }
 
 std::string bookBytes(const ArticleTree& first, const ArticleTree& second) {

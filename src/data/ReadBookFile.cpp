@@ -14,6 +14,8 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -44,19 +46,66 @@ std::uintmax_t largestReadableFile() {
     return memory / 3;
 }
 
+// Fills `into` with the file's bytes [0, size), in ranges read at once on several cores: reading into
+// fresh memory is mostly the kernel clearing its pages, which one core does not much faster than the
+// page cache is copied. Returns how many bytes stand before the first that was missing, which is less
+// than `size` when the file was cut short meanwhile.
+std::size_t readStart(const std::filesystem::path& path, int fd, char* into, std::size_t size) {
+    constexpr std::size_t kLeastPerRange = std::size_t{16} << 20;
+    const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t ranges = std::clamp<std::size_t>(size / kLeastPerRange, 1, cores);
+    struct Range {
+        std::size_t begin = 0, end = 0, read = 0;
+        int error = 0;
+    };
+    std::vector<Range> parts(ranges);
+    for (std::size_t i = 0; i < ranges; ++i)
+        parts[i] = {size / ranges * i, i + 1 == ranges ? size : size / ranges * (i + 1)};
+    const auto readRange = [fd, into](Range& range) {
+        while (range.begin + range.read < range.end) {
+            const std::size_t at = range.begin + range.read;
+            const ssize_t n = ::pread(fd, into + at, range.end - at, static_cast<off_t>(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                range.error = errno;
+            if (n <= 0)
+                return;
+            range.read += static_cast<std::size_t>(n);
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t i = 1; i < ranges; ++i)
+            helpers.emplace_back(readRange, std::ref(parts[i]));
+        readRange(parts[0]);
+    }
+    std::size_t whole = 0;
+    for (const Range& range : parts) {
+        if (range.error != 0)
+            throwCannotOpen(path, range.error);
+        whole += range.read;
+        if (range.begin + range.read < range.end)
+            break;
+    }
+    return whole;
+}
+
 detail::FileBuffer readOpenFile(const std::filesystem::path& path, int fd, std::size_t size,
                                 std::uintmax_t limit) {
-    // Sized to the file up front so the book is held once; a file that grows meanwhile is read on,
-    // up to the limit.
+    // Sized to the file up front so the book is held once.
     detail::FileBuffer bytes(size);
-    // Once the buffer is full, reads go to a small spill first, so the usual end of the file costs no
-    // larger buffer.
+    bytes.setSize(readStart(path, fd, bytes.data(), size));
+    if (bytes.size() < size)
+        return bytes;
+    // A file that grew meanwhile is read on, up to the limit. Once the buffer is full, reads go to a
+    // small spill first, so the usual end of the file costs no larger buffer.
     std::array<char, 65536> spill;
     for (;;) {
         const bool full = bytes.size() == bytes.capacity();
         char* into = full ? spill.data() : bytes.data() + bytes.size();
         const std::size_t room = full ? spill.size() : bytes.capacity() - bytes.size();
-        const ssize_t n = ::read(fd, into, room);
+        const ssize_t n = ::pread(fd, into, room, static_cast<off_t>(bytes.size()));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -381,6 +381,20 @@ TEST_F(DataFileReadTest, largeFile_readsAsItsBytesDo) {
     }
 }
 
+// A large file is read in ranges at once; each byte must land at its own place, whatever the sizes.
+TEST_F(DataFileReadTest, fileReadInRanges_comesBackByteForByte) {
+    const auto path = folder / "Morlenka.dat";
+    for (const std::size_t size : {std::size_t{32} << 20, (std::size_t{50} << 20) + 12'345}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        std::mt19937 random(static_cast<unsigned>(size));
+        for (char& c : bytes)
+            c = static_cast<char>(random());
+        writeFile(path, bytes);
+        EXPECT_TRUE(readFileBytes(path) == bytes);
+    }
+}
+
 // A sparse file as large as the memory: allocating for it would abort the program.
 TEST_F(DataFileReadTest, fileLargerThanTheMemoryCanHold_refusedAsTooLarge) {
     const auto path = folder / "Morlenka.dat";

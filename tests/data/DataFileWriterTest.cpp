@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -140,4 +142,41 @@ TEST(DataFileWriterTest, bookSize_isTheNumberOfBytesWritten) {
         c.fill(first, second);
         EXPECT_EQ(bookSize(first, second), bookBytes(first, second).size());
     }
+}
+
+// A large book's two trees are written at once, each at its own place in the file; the file must be
+// what one writer in order gives.
+TEST(DataFileWriterTest, writeBookFile_writesLargeTreesAtOnceAsInOrder) {
+    ArticleTree first, second;
+    const std::string text = "<p>" + std::string(1'000, 'x') + "</p>\r\n";
+    for (ArticleTree* tree : {&first, &second}) {
+        ArticleNode& root = tree->addRoot("root", info(text));
+        for (int i = 0; i < 9'000; ++i)
+            tree->addChild(root, "item " + std::to_string(i), info(std::to_string(i) + text));
+    }
+    const std::string expected = bookBytes(first, second);
+    const BookSize size = bookPartSizes(first, second);
+    ASSERT_GE(std::min(size.firstPart, size.secondPart), std::uintmax_t{8} << 20) << "too small to split";
+    EXPECT_EQ(size.total(), expected.size());
+    EXPECT_EQ(expected.substr(size.firstPart, 8), "<Dorv>\r\n");
+
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    writeBookFile(::fileno(file), first, second, size);
+    std::string written(expected.size() + 1, '\0');
+    EXPECT_EQ(::pread(::fileno(file), written.data(), written.size(), 0), static_cast<ssize_t>(expected.size()));
+    written.resize(expected.size());
+    EXPECT_TRUE(written == expected);
+    std::fclose(file);
+}
+
+TEST(DataFileWriterTest, writeBookFile_sizesThatDoNotMatch_failAsAWriteError) {
+    ArticleTree first, second;
+    first.addRoot("A", info("text"));
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    BookSize wrong = bookPartSizes(first, second);
+    ++wrong.firstPart;
+    EXPECT_EQ(errorOf([&] { writeBookFile(::fileno(file), first, second, wrong); }), "Stream write error");
+    std::fclose(file);
 }

@@ -15,16 +15,18 @@ public:
     virtual void write(const char* data, std::size_t size) = 0;
 };
 
-// Writes to an open file descriptor; a failed write (a full disk) throws Error("Stream write error").
-// The written part of a large file is sent on to the disk while the rest is still being written, so
-// the flush that ends a save has little left to wait for.
+// Writes to an open file descriptor from `offset` on; a failed write (a full disk) throws
+// Error("Stream write error"). The written part of a large file is sent on to the disk while the
+// rest is still being written, so the flush that ends a save has little left to wait for.
 class FdSink : public ByteSink {
 public:
-    explicit FdSink(int fd) : fd_(fd) {}
+    explicit FdSink(int fd, std::uintmax_t offset = 0) : fd_(fd), offset_(offset) {}
     void write(const char* data, std::size_t size) override;
+    std::uintmax_t written() const { return written_; }
 
 private:
     int fd_;
+    std::uintmax_t offset_;
     std::uintmax_t written_ = 0;
     std::uintmax_t sentOn_ = 0; // bytes whose writing back to the disk has been started
 };
@@ -35,6 +37,19 @@ void writeBook(const ArticleTree& first, const ArticleTree& second, ByteSink& si
 std::string bookBytes(const ArticleTree& first, const ArticleTree& second);
 // The number of bytes writeBook produces, found by one walk over the trees without producing them.
 std::uintmax_t bookSize(const ArticleTree& first, const ArticleTree& second);
+
+// The file's bytes up to the second tree's section, and from there on.
+struct BookSize {
+    std::uintmax_t firstPart = 0;
+    std::uintmax_t secondPart = 0;
+    std::uintmax_t total() const { return firstPart + secondPart; }
+};
+BookSize bookPartSizes(const ArticleTree& first, const ArticleTree& second);
+
+// Writes what writeBook writes into the open file `fd` from its start, each part at its place, the
+// two at once on a large book; `size` is bookPartSizes of the same trees. Throws
+// Error("Stream write error") on a failed write.
+void writeBookFile(int fd, const ArticleTree& first, const ArticleTree& second, const BookSize& size);
 
 // Replaces the file at `path` safely: a new file in the folder of the file that `path` finally names
 // (through symbolic links), flushed to disk, then renamed over the old one with the old one's
