@@ -20,8 +20,10 @@ std::optional<std::string_view> normalText(std::string_view bytes);
 std::string normalizedCopy(std::string_view bytes);
 
 // Both sections of normal text into the two trees, as loadBook reads them. `passed`, when given, is
-// told now and then of an offset in `text` before which the reading will look at nothing again.
+// told now and then of an offset in `text` before which the reading will look at nothing again;
+// `firstTreeRead`, when given, is called once the first tree is complete.
 void loadNormalBook(std::string_view text, ArticleTree& first, ArticleTree& second, BookReport* report,
-                    const std::function<void(std::size_t)>& passed);
+                    const std::function<void(std::size_t)>& passed,
+                    const std::function<void()>& firstTreeRead = {});
 
 } // namespace zelmara::detail

@@ -336,7 +336,8 @@ std::string normalizedCopy(std::string_view bytes) {
 }
 
 void loadNormalBook(std::string_view text, ArticleTree& first, ArticleTree& second, BookReport* report,
-                    const std::function<void(std::size_t)>& passed) {
+                    const std::function<void(std::size_t)>& passed,
+                    const std::function<void()>& firstTreeRead) {
     struct Section {
         std::optional<SectionSpan> span;
         ArticleTree& tree;
@@ -349,6 +350,12 @@ void loadNormalBook(std::string_view text, ArticleTree& first, ArticleTree& seco
     // trees do not depend on the order.
     const bool swapped =
         sections[0].span && sections[1].span && sections[1].span->begin < sections[0].span->begin;
+    const auto firstTreeComplete = [&] {
+        if (firstTreeRead)
+            firstTreeRead();
+    };
+    if (!sections[0].span)
+        firstTreeComplete();
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const Section& section = sections[swapped ? 1 - i : i];
         if (!section.span)
@@ -367,6 +374,8 @@ void loadNormalBook(std::string_view text, ArticleTree& first, ArticleTree& seco
         SectionReader(text.substr(begin, section.span->end - begin), section.tree, section.report,
                       std::move(passedInText))
             .run();
+        if (&section.tree == &first)
+            firstTreeComplete();
     }
 }
 

@@ -10,9 +10,13 @@
 #include "zelmara/data/FreeSpace.h"
 
 #include <cerrno>
+#include <exception>
 #include <fstream>
+#include <future>
 #include <new>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -63,15 +67,6 @@ void checkReplaceable(const std::filesystem::path& path, const std::filesystem::
         throwCannotCreate(path, errno);
 }
 
-void checkFreeSpace(const std::filesystem::path& path, const std::filesystem::path& folder,
-                    std::uintmax_t size) {
-    // The old file keeps its room until the rename, so the new one needs its whole size.
-    const std::optional<std::uintmax_t> free = freeSpace(folder);
-    if (free && size > *free)
-        throwCannotCreate(path, "No space left on device: the book takes " + std::to_string(size) +
-                                    " bytes, and only " + std::to_string(*free) + " bytes are free there");
-}
-
 // The temporary file while it is being written: removed unless it was renamed into place.
 class TempFile {
 public:
@@ -110,58 +105,138 @@ private:
     bool committed_ = false;
 };
 
-void save(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second) {
-    detail::saveStarting();
-    int linkError = 0;
-    const std::filesystem::path target = detail::followLinks(path, linkError);
-    if (linkError != 0)
-        throwCannotCreate(path, linkError);
-    checkReplaceable(path, target);
-
-    const std::filesystem::path folder = detail::folderOf(target);
-    const std::string name = target.filename().string(); // nothing is allocated once the file is in place
-    detail::SaveFolder saveFolder(folder);
-    saveFolder.lockForSaving();
-    const BookSize size = bookPartSizes(first, second);
-    checkFreeSpace(path, folder, size.total());
-
-    TempFile temp(target, path);
-    writeBookFile(temp.fd(), first, second, size);
-
-    // mkstemp makes the file 0600; the book keeps the bits of the file it replaces.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        ::fchmod(temp.fd(), old.st_mode & 07777);
-        // Keeps the owner when run with the rights to; an ordinary user simply stays the owner.
-        [[maybe_unused]] const int ignored = ::fchown(temp.fd(), old.st_uid, old.st_gid);
-    } else {
-        ::fchmod(temp.fd(), 0666 & ~currentUmask());
+// Runs a step of the save, a failed allocation reported as the save's own failure.
+template <class Step> void reportingNoMemory(const std::filesystem::path& path, Step step) {
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        // The temporary goes with the save; the old file was never touched.
+        throwCannotCreate(path, ENOMEM);
     }
-    if (::fsync(temp.fd()) != 0)
-        throw Error("Stream write error");
-    temp.close();
-    detail::saveStepDone();
-
-    // The version being replaced becomes backup 1 by a second name, so the data file is whole at
-    // every moment; the rename then gives the data file's name to the new version.
-    keepBackupOf(target);
-    if (::rename(temp.name(), target.c_str()) != 0)
-        throwCannotCreate(path, errno);
-    temp.committed();
-    detail::saveStepDone();
-    saveFolder.sync();
-    saveFolder.removeTemporariesOf(name);
 }
 
 } // namespace
 
-void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second) {
-    try {
-        save(path, first, second);
-    } catch (const std::bad_alloc&) {
-        // The temporary is gone with the stack; the old file was never touched.
-        throwCannotCreate(path, ENOMEM);
+struct IncrementalSave::Steps {
+    Steps(const std::filesystem::path& path, const std::filesystem::path& target)
+        : path(path), target(target), folder(detail::folderOf(target)), name(target.filename().string()),
+          saveFolder(folder) {}
+
+    // `alreadyWritten`: room the temporary holds already, which the free space no longer counts.
+    void checkFreeSpace(std::uintmax_t size, std::uintmax_t alreadyWritten) const {
+        // The old file keeps its room until the rename, so the new one needs its whole size.
+        const std::optional<std::uintmax_t> free = freeSpace(folder);
+        if (free && size > *free + alreadyWritten)
+            throwCannotCreate(path, "No space left on device: the book takes " + std::to_string(size) +
+                                        " bytes, and only " + std::to_string(*free + alreadyWritten) +
+                                        " bytes are free there");
     }
+
+    // The room the temporary takes on the disk so far, blocks reserved for what is not written back
+    // yet included.
+    std::uintmax_t temporaryRoom() const {
+        struct stat st {};
+        return ::fstat(temp->fd(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_blocks) * 512 : 0;
+    }
+
+    const std::filesystem::path path; // as the caller named it, for messages
+    const std::filesystem::path target;
+    const std::filesystem::path folder;
+    const std::string name; // nothing is allocated once the file is in place
+    detail::SaveFolder saveFolder;
+    std::optional<TempFile> temp;
+    // Known before the first tree is written, so that the second can be written at its place meanwhile.
+    std::promise<std::uintmax_t> firstPartSize;
+    std::exception_ptr firstTreeFailed;
+    std::jthread firstTreeWriter; // last, so that it is done before the temporary goes
+};
+
+IncrementalSave::IncrementalSave(const std::filesystem::path& path) {
+    reportingNoMemory(path, [&] {
+        detail::saveStarting();
+        int linkError = 0;
+        const std::filesystem::path target = detail::followLinks(path, linkError);
+        if (linkError != 0)
+            throwCannotCreate(path, linkError);
+        checkReplaceable(path, target);
+        steps_ = std::make_unique<Steps>(path, target);
+        steps_->saveFolder.lockForSaving();
+        steps_->temp.emplace(target, path);
+    });
+}
+
+IncrementalSave::~IncrementalSave() = default;
+
+void IncrementalSave::startFirstTree(const ArticleTree& first) {
+    Steps& steps = *steps_;
+    steps.firstTreeWriter = std::jthread([&steps, &first] {
+        bool sizeKnown = false;
+        try {
+            reportingNoMemory(steps.path, [&] {
+                // The free space is checked once the whole book's size is known; a disk filling up
+                // meanwhile fails the write.
+                const std::uintmax_t size = firstPartSize(first);
+                steps.firstPartSize.set_value(size);
+                sizeKnown = true;
+                writeFirstPart(steps.temp->fd(), first, size);
+            });
+        } catch (...) {
+            if (sizeKnown)
+                steps.firstTreeFailed = std::current_exception();
+            else
+                steps.firstPartSize.set_exception(std::current_exception());
+        }
+    });
+}
+
+void IncrementalSave::finish(const ArticleTree& first, const ArticleTree& second) {
+    Steps& steps = *steps_;
+    reportingNoMemory(steps.path, [&] {
+        if (steps.firstTreeWriter.joinable()) {
+            // Counted and written while the first tree is still being written.
+            const std::uintmax_t size = secondPartSize(second);
+            const std::uintmax_t firstPart = steps.firstPartSize.get_future().get();
+            steps.checkFreeSpace(firstPart + size, steps.temporaryRoom());
+            writeSecondPart(steps.temp->fd(), firstPart, second, size);
+            steps.firstTreeWriter.join();
+            if (steps.firstTreeFailed)
+                std::rethrow_exception(steps.firstTreeFailed);
+        } else {
+            const BookSize size = bookPartSizes(first, second);
+            steps.checkFreeSpace(size.total(), 0);
+            writeBookFile(steps.temp->fd(), first, second, size);
+        }
+        TempFile& temp = *steps.temp;
+        const std::filesystem::path& target = steps.target;
+
+        // mkstemp makes the file 0600; the book keeps the bits of the file it replaces.
+        struct stat old {};
+        if (::stat(target.c_str(), &old) == 0) {
+            ::fchmod(temp.fd(), old.st_mode & 07777);
+            // Keeps the owner when run with the rights to; an ordinary user simply stays the owner.
+            [[maybe_unused]] const int ignored = ::fchown(temp.fd(), old.st_uid, old.st_gid);
+        } else {
+            ::fchmod(temp.fd(), 0666 & ~currentUmask());
+        }
+        if (::fsync(temp.fd()) != 0)
+            throw Error("Stream write error");
+        temp.close();
+        detail::saveStepDone();
+
+        // The version being replaced becomes backup 1 by a second name, so the data file is whole at
+        // every moment; the rename then gives the data file's name to the new version.
+        keepBackupOf(target);
+        if (::rename(temp.name(), target.c_str()) != 0)
+            throwCannotCreate(steps.path, errno);
+        temp.committed();
+        detail::saveStepDone();
+        steps.saveFolder.sync();
+        steps.saveFolder.removeTemporariesOf(steps.name);
+    });
+}
+
+void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second) {
+    IncrementalSave(path).finish(first, second);
 }
 
 } // namespace zelmara

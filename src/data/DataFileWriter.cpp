@@ -181,7 +181,7 @@ template <class Out> void writeItems(const ArticleNode* node, Out& out) {
 
 // The file in two parts, split where the second tree's section begins, so that a large book's two
 // trees can be written at once.
-template <class Out> void writeFirstPart(const ArticleTree& first, Out& out) {
+template <class Out> void layoutFirstPart(const ArticleTree& first, Out& out) {
     out.line(R"(<?xml version="1.0" encoding="windows-1251"?>)");
     out.line("<MorlenkaDorv>");
     out.line("<Morlenka>");
@@ -191,7 +191,7 @@ template <class Out> void writeFirstPart(const ArticleTree& first, Out& out) {
     out.flush();
 }
 
-template <class Out> void writeSecondPart(const ArticleTree& second, Out& out) {
+template <class Out> void layoutSecondPart(const ArticleTree& second, Out& out) {
     out.line("<Dorv>");
     writeItems(second.firstRoot(), out);
     out.line("</Dorv>");
@@ -200,8 +200,8 @@ template <class Out> void writeSecondPart(const ArticleTree& second, Out& out) {
 }
 
 template <class Out> void writeLayout(const ArticleTree& first, const ArticleTree& second, Out& out) {
-    writeFirstPart(first, out);
-    writeSecondPart(second, out);
+    layoutFirstPart(first, out);
+    layoutSecondPart(second, out);
 }
 
 // Below this a second thread costs more than it saves.
@@ -241,31 +241,56 @@ void FdSink::write(const char* data, std::size_t size) {
 #endif
 }
 
+std::uintmax_t firstPartSize(const ArticleTree& first) {
+    SizeCounter counter;
+    layoutFirstPart(first, counter);
+    return counter.size;
+}
+
+std::uintmax_t secondPartSize(const ArticleTree& second) {
+    SizeCounter counter;
+    layoutSecondPart(second, counter);
+    return counter.size;
+}
+
 BookSize bookPartSizes(const ArticleTree& first, const ArticleTree& second) {
-    SizeCounter one, other;
+    BookSize size;
     // Each tree's share of the file is unknown until counted; the texts dominate, so the trees'
     // node counts are a fair guess of whether counting both at once pays.
     const bool together = std::min(first.count(), second.count()) >= 10000;
-    detail::runBoth(together, [&] { writeFirstPart(first, one); }, [&] { writeSecondPart(second, other); });
-    return {one.size, other.size};
+    detail::runBoth(
+        together, [&] { size.firstPart = firstPartSize(first); },
+        [&] { size.secondPart = secondPartSize(second); });
+    return size;
+}
+
+namespace {
+
+// One part of the file written from `offset` on; it must come to `size` bytes, as a part of another
+// length would leave a gap in the file or overwrite the other part.
+template <class Layout>
+void writePartAt(int fd, std::uintmax_t offset, std::uintmax_t size, const Layout& layout) {
+    FdSink sink(fd, offset);
+    LineWriter out(sink);
+    layout(out);
+    if (sink.written() != size)
+        throw Error("Stream write error");
+}
+
+} // namespace
+
+void writeFirstPart(int fd, const ArticleTree& first, std::uintmax_t size) {
+    writePartAt(fd, 0, size, [&](LineWriter& out) { layoutFirstPart(first, out); });
+}
+
+void writeSecondPart(int fd, std::uintmax_t offset, const ArticleTree& second, std::uintmax_t size) {
+    writePartAt(fd, offset, size, [&](LineWriter& out) { layoutSecondPart(second, out); });
 }
 
 void writeBookFile(int fd, const ArticleTree& first, const ArticleTree& second, const BookSize& size) {
-    FdSink firstSink(fd, 0);
-    FdSink secondSink(fd, size.firstPart);
     detail::runBoth(
-        worthTwoThreads(size.firstPart, size.secondPart),
-        [&] {
-            LineWriter out(firstSink);
-            writeFirstPart(first, out);
-        },
-        [&] {
-            LineWriter out(secondSink);
-            writeSecondPart(second, out);
-        });
-    // A part of another length would leave a gap or overwrite the other part.
-    if (firstSink.written() != size.firstPart || secondSink.written() != size.secondPart)
-        throw Error("Stream write error");
+        worthTwoThreads(size.firstPart, size.secondPart), [&] { writeFirstPart(fd, first, size.firstPart); },
+        [&] { writeSecondPart(fd, size.firstPart, second, size.secondPart); });
 }
 
 void writeBook(const ArticleTree& first, const ArticleTree& second, ByteSink& sink) {

@@ -170,22 +170,32 @@ std::string readFileBytes(const std::filesystem::path& path) {
 }
 
 void readBookFile(const std::filesystem::path& path, ArticleTree& first, ArticleTree& second,
-                  BookReport* report) {
+                  BookReport* report, const std::function<void()>& firstTreeRead) {
     detail::FileBuffer bytes = readFileBuffer(path);
+    bool firstTreeHandedOver = false;
+    std::function<void()> handOver;
+    if (firstTreeRead)
+        handOver = [&] {
+            firstTreeHandedOver = true;
+            firstTreeRead();
+        };
     try {
         if (const std::optional<std::string_view> text = detail::normalText(bytes.view())) {
             // The bytes the reading has passed go back to the system while the trees grow.
-            detail::loadNormalBook(*text, first, second, report,
-                                   [&bytes](std::size_t passed) { bytes.releaseBefore(passed); });
+            detail::loadNormalBook(
+                *text, first, second, report, [&bytes](std::size_t passed) { bytes.releaseBefore(passed); },
+                handOver);
         } else {
             const std::string normalized = detail::normalizedCopy(bytes.view());
             bytes = {};
-            detail::loadNormalBook(normalized, first, second, report, {});
+            detail::loadNormalBook(normalized, first, second, report, {}, handOver);
         }
     } catch (const std::bad_alloc&) {
-        // The file's bytes go first, which leaves room to take the trees down.
+        // The file's bytes go first, which leaves room to take the trees down; a first tree handed over
+        // may be in use and is the caller's to drop.
         bytes = {};
-        first.clear();
+        if (!firstTreeHandedOver)
+            first.clear();
         second.clear();
         throwCannotOpen(path, ENOMEM);
     }

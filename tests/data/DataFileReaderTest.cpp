@@ -11,6 +11,8 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -392,6 +394,34 @@ TEST_F(DataFileReadTest, fileReadInRanges_comesBackByteForByte) {
             c = static_cast<char>(random());
         writeFile(path, bytes);
         EXPECT_TRUE(readFileBytes(path) == bytes);
+    }
+}
+
+// The tool's resave starts writing the first tree at this call, so the first tree must be complete
+// and never touched again.
+TEST_F(DataFileReadTest, firstTreeRead_calledOnceTheFirstTreeIsComplete) {
+    const std::string morlenka =
+        "<Morlenka><Item><Caption>a</Caption></Item><Item><Caption>b</Caption></Item></Morlenka>";
+    const std::string dorv = "<Dorv><Item><Caption>c</Caption></Item></Dorv>";
+    const struct {
+        const char* what;
+        std::string bytes;
+        int firstCount, secondCount; // when called
+    } cases[] = {
+        {"sections in order", morlenka + dorv, 2, 0},
+        {"second section first", dorv + morlenka, 2, 1},
+        {"no first section", dorv, 0, 0},
+        {"no second section", morlenka, 2, 0},
+    };
+    const auto path = folder / "Morlenka.dat";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, c.bytes);
+        ArticleTree first, second;
+        std::vector<std::pair<int, int>> calls;
+        readBookFile(path, first, second, nullptr,
+                     [&] { calls.emplace_back(first.count(), second.count()); });
+        EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{c.firstCount, c.secondCount}}));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,21 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
         out.push_back(entry.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// The error of `save` under a file size limit, which makes its writes fail part way, as a full disk does.
+std::string errorUnderFileSizeLimit(rlim_t limit, const std::function<void()>& save) {
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = limit;
+    if (::setrlimit(RLIMIT_FSIZE, &limited) != 0)
+        return "the limit could not be set";
+    const std::string error = errorOf(save);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    return error;
 }
 
 ino_t inodeOf(const std::filesystem::path& path) {
@@ -100,17 +116,8 @@ TEST_F(DataFileSaveTest, writeFailingMidway_keepsTheOldFileAndLeavesNothingBehin
     ArticleTree first, second;
     first.addRoot("A", info(std::string(3'000'000, 'x')));
 
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limited = previous;
-    limited.rlim_cur = 100'000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::string error = errorOf([&] { saveBookFile(path, first, second); });
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_EQ(error, "Stream write error");
+    EXPECT_EQ(errorUnderFileSizeLimit(100'000, [&] { saveBookFile(path, first, second); }),
+              "Stream write error");
     EXPECT_EQ(readFile(path), "old content");
     EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat"}));
 }
@@ -354,4 +361,78 @@ TEST_F(DataFileSaveTest, bookLargerThanTheFreeSpace_refusedNamingBothFigures) {
                       : std::vector<std::string>{"morlenka.dat", "morlenka.dat.1"};
         EXPECT_EQ(names(), expected);
     }
+}
+
+// The tool's resave writes the first tree while the second is still being read; the file and the
+// refusals are those of an ordinary save.
+TEST_F(DataFileSaveTest, incrementalSave_firstTreeWrittenAhead_givesTheSameFile) {
+    const auto path = folder / "morlenka.dat";
+    struct Case {
+        const char* what;
+        bool firstTreeAhead;
+        int firstArticles;
+        int secondArticles;
+    };
+    const Case cases[] = {
+        {"both trees, the first ahead", true, 300, 200}, {"an empty first tree ahead", true, 0, 20},
+        {"an empty second tree", true, 20, 0},           {"nothing at all", true, 0, 0},
+        {"both trees, nothing ahead", false, 300, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArticleTree first, second;
+        for (int i = 0; i < c.firstArticles; ++i)
+            first.addRoot("a" + std::to_string(i), info("<p>first " + std::to_string(i) + "</p>"));
+        for (int i = 0; i < c.secondArticles; ++i)
+            second.addRoot("b" + std::to_string(i), info("second " + std::to_string(i)));
+        writeFile(path, "old");
+        std::filesystem::remove(folder / "morlenka.dat.1");
+
+        IncrementalSave save(path);
+        if (c.firstTreeAhead)
+            save.startFirstTree(first);
+        save.finish(first, second);
+        EXPECT_TRUE(readFile(path) == bookBytes(first, second));
+        EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat", "morlenka.dat.1"}));
+    }
+}
+
+TEST_F(DataFileSaveTest, incrementalSave_failingOrLeftUnfinished_keepsTheOldFileAndLeavesNothingBehind) {
+    const auto path = folder / "morlenka.dat";
+    // The second tree as large as the first, so that the room the first already takes never covers
+    // the book.
+    ArticleTree first, second;
+    first.addRoot("A", info(std::string(3'000'000, 'x')));
+    second.addRoot("B", info(std::string(3'000'000, 'y')));
+    const std::string total = std::to_string(bookSize(first, second));
+    const std::string noRoom = "Cannot create file \"" + path.string() +
+                               "\". No space left on device: the book takes " + total + " bytes, and only ";
+
+    writeFile(path, "old");
+    {
+        const FreeSpaceOverride full([](const std::filesystem::path&) { return std::uintmax_t{0}; });
+        IncrementalSave save(path);
+        save.startFirstTree(first);
+        EXPECT_EQ(errorOf([&] { save.finish(first, second); }).substr(0, noRoom.size()), noRoom);
+    }
+    EXPECT_TRUE(readFile(path) == "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"morlenka.dat"});
+
+    EXPECT_EQ(errorUnderFileSizeLimit(100'000,
+                                      [&] {
+                                          IncrementalSave save(path);
+                                          save.startFirstTree(first);
+                                          save.finish(first, second);
+                                      }),
+              "Stream write error");
+    EXPECT_TRUE(readFile(path) == "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"morlenka.dat"});
+
+    {
+        // The reading of the second tree failed: the save is dropped with the first tree under way.
+        IncrementalSave save(path);
+        save.startFirstTree(first);
+    }
+    EXPECT_TRUE(readFile(path) == "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"morlenka.dat"});
 }

@@ -7,22 +7,25 @@
 
 namespace zelmara::dat {
 
-void loadBookFile(const std::filesystem::path& path, Book& book) {
+void loadBookFile(const std::filesystem::path& path, Book& book, const FirstTreeRead& firstTreeRead) {
     std::error_code ec;
     // The reader would take a missing file for an empty book; here it is a mistake worth naming.
     if (!std::filesystem::exists(path, ec))
         throw Error("File \"" + path.string() + "\" does not exist");
     if (std::filesystem::is_directory(path, ec))
         throw Error("\"" + path.string() + "\" is a folder, not a data file");
-    readBookFile(path, book.first, book.second, &book.report);
+    std::function<void()> handOver;
+    if (firstTreeRead)
+        handOver = [&] { firstTreeRead(book.first); };
+    readBookFile(path, book.first, book.second, &book.report, handOver);
 }
 
-Book& loadBookForOneRun(const std::filesystem::path& path) {
+Book& loadBookForOneRun(const std::filesystem::path& path, const FirstTreeRead& firstTreeRead) {
     std::error_code ec;
     if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec)
         prepareHeapForBook(size);
     static Book* const book = new Book;
-    loadBookFile(path, *book);
+    loadBookFile(path, *book, firstTreeRead);
     return *book;
 }
 

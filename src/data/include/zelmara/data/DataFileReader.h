@@ -6,6 +6,7 @@
 #include "zelmara/data/ArticleTree.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +48,10 @@ void loadBook(std::string bytes, ArticleTree& first, ArticleTree& second, BookRe
 std::string readFileBytes(const std::filesystem::path& path);
 
 // readFileBytes and loadBook, into two empty trees. When the trees do not fit in memory after all,
-// both are left empty and Error("Cannot open file ...") says so.
+// both are left empty and Error("Cannot open file ...") says so. `firstTreeRead`, when given, is
+// called once the first tree is complete, while the second may still be read; from then on the
+// reading leaves the first tree alone, even when it fails.
 void readBookFile(const std::filesystem::path& path, ArticleTree& first, ArticleTree& second,
-                  BookReport* report = nullptr);
+                  BookReport* report = nullptr, const std::function<void()>& firstTreeRead = {});
 
 } // namespace zelmara

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace zelmara {
@@ -38,17 +39,22 @@ std::string bookBytes(const ArticleTree& first, const ArticleTree& second);
 // The number of bytes writeBook produces, found by one walk over the trees without producing them.
 std::uintmax_t bookSize(const ArticleTree& first, const ArticleTree& second);
 
-// The file's bytes up to the second tree's section, and from there on.
+// The file in two parts: its bytes up to the second tree's section, and from there on.
 struct BookSize {
     std::uintmax_t firstPart = 0;
     std::uintmax_t secondPart = 0;
     std::uintmax_t total() const { return firstPart + secondPart; }
 };
 BookSize bookPartSizes(const ArticleTree& first, const ArticleTree& second);
+std::uintmax_t firstPartSize(const ArticleTree& first);
+std::uintmax_t secondPartSize(const ArticleTree& second);
 
-// Writes what writeBook writes into the open file `fd` from its start, each part at its place, the
-// two at once on a large book; `size` is bookPartSizes of the same trees. Throws
-// Error("Stream write error") on a failed write.
+// Write what writeBook writes into the open file `fd`, each part at its place: the first from the
+// start, the second at `offset` (the first part's size); the whole book with both parts at once on
+// a large book. Sizes are those counted above for the same trees. Throw Error("Stream write error")
+// on a failed write.
+void writeFirstPart(int fd, const ArticleTree& first, std::uintmax_t size);
+void writeSecondPart(int fd, std::uintmax_t offset, const ArticleTree& second, std::uintmax_t size);
 void writeBookFile(int fd, const ArticleTree& first, const ArticleTree& second, const BookSize& size);
 
 // Replaces the file at `path` safely: a new file in the folder of the file that `path` finally names
@@ -61,5 +67,26 @@ void writeBookFile(int fd, const ArticleTree& first, const ArticleTree& second, 
 // system (FreeSpace.h). On failure the old file is untouched, nothing stray is left, and Error
 // carries that message or "Stream write error".
 void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second);
+
+// saveBookFile in steps, for a book still being read: its first tree can be written, on a thread of
+// its own, while the second is still read. The file and the refusals are saveBookFile's; the ones
+// that do not depend on the book come from the constructor. A save not finished leaves nothing behind.
+class IncrementalSave {
+public:
+    explicit IncrementalSave(const std::filesystem::path& path);
+    ~IncrementalSave();
+    IncrementalSave(const IncrementalSave&) = delete;
+    IncrementalSave& operator=(const IncrementalSave&) = delete;
+
+    // Starts writing the first tree, which must not change from now on; its failure is reported by
+    // finish.
+    void startFirstTree(const ArticleTree& first);
+    // Writes what is left to write and puts the file in place.
+    void finish(const ArticleTree& first, const ArticleTree& second);
+
+private:
+    struct Steps;
+    std::unique_ptr<Steps> steps_;
+};
 
 } // namespace zelmara
