@@ -13,10 +13,9 @@
 #include "ArticleTreeView.h"
 #include "BookGenerator.h"
 #include "BookReading.h"
-#include "EditorClipboard.h"
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
-#include "UserPrompts.h"
+#include "WindowStandIns.h"
 #include "zelmara/data/DataFileWriter.h"
 
 #include <QApplication>
@@ -30,20 +29,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class QuietPrompts : public UserPrompts {
-public:
-    bool ask(const QString&) override { return false; }
-    void notify(const QString&) override {}
-    void showError(const QString&) override { ++errors; }
-    int errors = 0;
-};
-
-class NoClipboard : public EditorClipboard {
-public:
-    void copyText(const QString&) override {}
-    QString text() const override { return {}; }
-};
 
 double threadCpuMs() {
     rusage usage{};
@@ -101,7 +86,7 @@ public:
         wideIndex = first.absoluteIndex(wide);
         bigIndex = first.absoluteIndex(big);
         bigBytes = big.info()->ArticleText.size();
-        const std::filesystem::path folder = QFile::encodeName(dir.path()).toStdString();
+        const std::filesystem::path folder = zelmara::bench::pathOf(dir.path());
         zelmara::saveBookFile(folder / "Morlenka.dat", first, second);
 
         // Opened as the program opens it, the book read ahead into a heap readied for it.
@@ -140,8 +125,8 @@ public:
     }
 
     QTemporaryDir dir;
-    QuietPrompts prompts;
-    NoClipboard clipboard;
+    zelmara::bench::FixedAnswers prompts{false};
+    zelmara::bench::NoClipboard clipboard;
     std::unique_ptr<MainWindow> window;
     ArticleTreeView* tree = nullptr;
     ArticleBrowser* browser = nullptr;
@@ -236,16 +221,3 @@ void BM_KeystrokeInMegabyteArticle(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeInMegabyteArticle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform warns on every window it shows.
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "default.warning=false");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

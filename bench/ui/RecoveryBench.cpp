@@ -9,10 +9,9 @@
 #include "BookGenerator.h"
 #include "Cp1251Codec.h"
 #include "Cp1251Encoder.h"
-#include "EditorClipboard.h"
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
-#include "UserPrompts.h"
+#include "WindowStandIns.h"
 #include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/RecoveryJournal.h"
 
@@ -38,35 +37,17 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-class AnswerYes : public UserPrompts {
-public:
-    bool ask(const QString&) override { return true; }
-    void notify(const QString&) override {}
-    void showError(const QString&) override { ++errors; }
-    int errors = 0;
-};
-
-class NoClipboard : public EditorClipboard {
-public:
-    void copyText(const QString&) override {}
-    QString text() const override { return {}; }
-};
-
-std::filesystem::path folderOf(const QTemporaryDir& dir) {
-    return QFile::encodeName(dir.path()).toStdString();
-}
-
 // The window on the large book, in edit mode, a node deep in the first tree selected.
 struct LargeBookWindow {
     QTemporaryDir dir;
-    AnswerYes prompts;
-    NoClipboard clipboard;
+    zelmara::bench::FixedAnswers prompts{true};
+    zelmara::bench::NoClipboard clipboard;
     std::unique_ptr<MainWindow> window;
     ArticleTreeView* tree = nullptr;
 
     LargeBookWindow() {
-        zelmara::bench::writeLargeBook(folderOf(dir) / "Morlenka.dat");
-        window = openMainWindow(folderOf(dir), prompts, clipboard);
+        zelmara::bench::writeLargeBook(zelmara::bench::pathOf(dir.path()) / "Morlenka.dat");
+        window = openMainWindow(zelmara::bench::pathOf(dir.path()), prompts, clipboard);
         window->toggleEditMode();
         tree = window->findChild<ArticleTreeView*>(QStringLiteral("firstSubjectTree"));
         tree->selectNode(tree->articleTree().nodeAt(tree->articleTree().count() / 2));
@@ -126,16 +107,16 @@ void BM_TypingBurstIn1MBArticle(benchmark::State& state) {
             file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0)
             state.SkipWithError("cannot write the book");
     }
-    AnswerYes prompts;
-    NoClipboard clipboard;
-    const auto window = openMainWindow(folderOf(dir), prompts, clipboard);
+    zelmara::bench::FixedAnswers prompts{true};
+    zelmara::bench::NoClipboard clipboard;
+    const auto window = openMainWindow(zelmara::bench::pathOf(dir.path()), prompts, clipboard);
     window->toggleEditMode();
     auto* editor = window->findChild<ArticleEditor*>(QStringLiteral("articleEditor"));
     QTextCursor middle = editor->textCursor();
     middle.setPosition(editor->document()->characterCount() / 2);
     editor->setTextCursor(middle);
     QApplication::processEvents();
-    const std::filesystem::path journal = folderOf(dir) / "Morlenka.dat.journal";
+    const std::filesystem::path journal = zelmara::bench::pathOf(dir.path()) / "Morlenka.dat.journal";
 
     for (auto _ : state) {
         std::vector<double> keys;
@@ -167,8 +148,8 @@ void BM_TypingBurstIn1MBArticle(benchmark::State& state) {
         // conversion, the journal entry.
         std::vector<double> recordingsMs;
         {
-            zelmara::RecoveryJournal journal(folderOf(dir) / "Other.dat", window->book().first,
-                                             window->book().second, {});
+            zelmara::RecoveryJournal journal(zelmara::bench::pathOf(dir.path()) / "Other.dat",
+                                             window->book().first, window->book().second, {});
             zelmara::ArticleNode& node = *window->book().first.root(0);
             for (int i = 0; i < 21; ++i) {
                 QTextCursor cursor = editor->textCursor();

@@ -4,10 +4,9 @@
 
 #include "ArticleEditor.h"
 #include "BookGenerator.h"
-#include "EditorClipboard.h"
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
-#include "UserPrompts.h"
+#include "WindowStandIns.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,32 +21,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Answers every question with Yes and notes when it did.
-class TimedYes : public UserPrompts {
+class TimedYes : public zelmara::bench::FixedAnswers {
 public:
-    bool ask(const QString&) override {
+    TimedYes() : FixedAnswers(true) {}
+    bool ask(const QString& question) override {
         answered = Clock::now();
-        return true;
+        return FixedAnswers::ask(question);
     }
-    void notify(const QString&) override {}
-    void showError(const QString&) override { ++errors; }
     Clock::time_point answered;
-    int errors = 0;
-};
-
-class NoClipboard : public EditorClipboard {
-public:
-    void copyText(const QString&) override {}
-    QString text() const override { return {}; }
 };
 
 void BM_CloseWithYes_LargeBook(benchmark::State& state) {
     static QTemporaryDir dir;
-    const std::filesystem::path folder = QFile::encodeName(dir.path()).toStdString();
+    const std::filesystem::path folder = zelmara::bench::pathOf(dir.path());
     static const std::uintmax_t size = zelmara::bench::writeLargeBook(folder / "Morlenka.dat");
     state.counters["file_MB"] = static_cast<double>(size) / (1024.0 * 1024.0);
 
     TimedYes prompts;
-    NoClipboard clipboard;
+    zelmara::bench::NoClipboard clipboard;
     const auto window = openMainWindow(folder, prompts, clipboard);
     window->toggleEditMode();
     auto* editor = window->findChild<ArticleEditor*>(QStringLiteral("articleEditor"));

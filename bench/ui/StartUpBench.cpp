@@ -6,10 +6,9 @@
 // from there.
 
 #include "BookGenerator.h"
-#include "EditorClipboard.h"
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
-#include "UserPrompts.h"
+#include "WindowStandIns.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,27 +20,9 @@
 
 namespace {
 
-class QuietPrompts : public UserPrompts {
-public:
-    bool ask(const QString&) override { return false; }
-    void notify(const QString&) override {}
-    void showError(const QString&) override { ++errors; }
-    int errors = 0;
-};
-
-class NoClipboard : public EditorClipboard {
-public:
-    void copyText(const QString&) override {}
-    QString text() const override { return {}; }
-};
-
-std::filesystem::path toPath(const QString& folder) {
-    return QFile::encodeName(folder).toStdString();
-}
-
 void openWindow(benchmark::State& state, const std::filesystem::path& folder) {
-    QuietPrompts prompts;
-    NoClipboard clipboard;
+    zelmara::bench::FixedAnswers prompts{false};
+    zelmara::bench::NoClipboard clipboard;
     for (auto _ : state) {
         auto window = openMainWindow(folder, prompts, clipboard);
         QApplication::processEvents(); // the first paint
@@ -59,29 +40,17 @@ void openWindow(benchmark::State& state, const std::filesystem::path& folder) {
 }
 
 void BM_StartUp_SampleBook(benchmark::State& state) {
-    openWindow(state, toPath(QCoreApplication::applicationDirPath()));
+    openWindow(state, zelmara::bench::pathOf(QCoreApplication::applicationDirPath()));
 }
 BENCHMARK(BM_StartUp_SampleBook)->Unit(benchmark::kMillisecond);
 
 void BM_StartUp_LargeBook(benchmark::State& state) {
     static QTemporaryDir dir;
-    static const std::uintmax_t size = zelmara::bench::writeLargeBook(toPath(dir.path()) / "Morlenka.dat");
+    static const std::uintmax_t size =
+        zelmara::bench::writeLargeBook(zelmara::bench::pathOf(dir.path()) / "Morlenka.dat");
     state.counters["file_MB"] = static_cast<double>(size) / (1024.0 * 1024.0);
-    openWindow(state, toPath(dir.path()));
+    openWindow(state, zelmara::bench::pathOf(dir.path()));
 }
 BENCHMARK(BM_StartUp_LargeBook)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform warns on every window it shows.
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "default.warning=false");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

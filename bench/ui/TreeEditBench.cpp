@@ -5,12 +5,11 @@
 
 #include "ArticleTreeView.h"
 #include "BookGenerator.h"
-#include "EditorClipboard.h"
 #include "LinkedArticlesDialog.h"
 #include "MainWindow.h"
 #include "OpenMainWindow.h"
-#include "UserPrompts.h"
 
+#include "WindowStandIns.h"
 #include "zelmara/data/DataFileWriter.h"
 #include "zelmara/viewer/LinkScanner.h"
 
@@ -28,25 +27,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class YesToAll : public UserPrompts {
-public:
-    bool ask(const QString&) override { return true; }
-    void notify(const QString&) override {}
-    void showError(const QString&) override { ++errors; }
-    int errors = 0;
-};
-
-class NoClipboard : public EditorClipboard {
-public:
-    void copyText(const QString&) override {}
-    QString text() const override { return {}; }
-};
-
 // The large book of the measurements, with a link added to every article that has none.
 const std::filesystem::path& linkedBookFolder() {
     static QTemporaryDir dir;
     static const std::filesystem::path folder = [] {
-        const std::filesystem::path path = QFile::encodeName(dir.path()).toStdString();
+        const std::filesystem::path path = zelmara::bench::pathOf(dir.path());
         zelmara::ArticleTree first, second;
         zelmara::bench::generateBook(first, second, 200'000, 500, 1);
         std::mt19937 rng(7);
@@ -75,8 +60,8 @@ struct EditingWindow {
         tree->selectNode(tree->articleTree().nodeAt(1));
         window->addBranch();
     }
-    YesToAll prompts;
-    NoClipboard clipboard;
+    zelmara::bench::FixedAnswers prompts{true};
+    zelmara::bench::NoClipboard clipboard;
     std::unique_ptr<MainWindow> window;
     ArticleTreeView* tree = nullptr;
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+// What a benchmark's window talks to instead of a person and the system clipboard: every question
+// gets the same answer, errors are counted, and nothing is copied.
+
+#include "EditorClipboard.h"
+#include "UserPrompts.h"
+
+#include <QFile>
+#include <QString>
+
+#include <filesystem>
+
+namespace zelmara::bench {
+
+class FixedAnswers : public UserPrompts {
+public:
+    explicit FixedAnswers(bool answer) : answer_(answer) {}
+    bool ask(const QString&) override { return answer_; }
+    void notify(const QString&) override {}
+    void showError(const QString&) override { ++errors; }
+    int errors = 0;
+
+private:
+    bool answer_;
+};
+
+class NoClipboard : public EditorClipboard {
+public:
+    void copyText(const QString&) override {}
+    QString text() const override { return {}; }
+};
+
+inline std::filesystem::path pathOf(const QString& folder) {
+    return QFile::encodeName(folder).toStdString();
+}
+
+} // namespace zelmara::bench
