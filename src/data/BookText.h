@@ -21,9 +21,9 @@ std::string normalizedCopy(std::string_view bytes);
 
 // Both sections of normal text into the two trees, as loadBook reads them. `passed`, when given, is
 // told now and then of an offset in `text` before which the reading will look at nothing again;
-// `firstTreeRead`, when given, is called once the first tree is complete.
+// `progress`, when given, of the roots and trees complete.
 void loadNormalBook(std::string_view text, ArticleTree& first, ArticleTree& second, BookReport* report,
                     const std::function<void(std::size_t)>& passed,
-                    const std::function<void()>& firstTreeRead = {});
+                    const ReadingProgress* progress = nullptr);
 
 } // namespace zelmara::detail

@@ -176,9 +176,9 @@ std::string unescapeText(std::string_view s, std::string& scratch) {
 class SectionReader {
 public:
     SectionReader(std::string_view section, ArticleTree& tree, SectionReport* report,
-                  std::function<void(std::size_t)> passed = {})
+                  std::function<void(std::size_t)> passed = {}, const ReadingProgress* progress = nullptr)
         : section_(section), tree_(tree), report_(report), passed_(std::move(passed)),
-          firstIndex_(tree.count()) {}
+          rootRead_(progress ? progress->rootRead : nullptr), firstIndex_(tree.count()) {}
 
     void run() {
         for (std::size_t items = 1; readNextItem(); ++items) {
@@ -186,6 +186,7 @@ public:
             if (passed_ && items % 256 == 0)
                 passed_(pos_);
         }
+        rootComplete();
     }
 
 private:
@@ -238,7 +239,10 @@ private:
         info->ArticleText = unescapeText(text_.value, scratch_);
         std::string caption(caption_.value);
         if (level_ == 0) {
+            // Everything after a root goes below a later one.
+            rootComplete();
             last_ = &batch_->addRoot(std::move(caption), std::move(info));
+            root_ = last_;
         } else if (lastLevel_ < level_) {
             last_ = &batch_->addChild(*last_, std::move(caption), std::move(info));
         } else {
@@ -258,10 +262,18 @@ private:
         ++attached_;
     }
 
+    void rootComplete() {
+        if (rootRead_ && root_)
+            rootRead_(tree_, *root_);
+        root_ = nullptr;
+    }
+
     std::string_view section_;
     ArticleTree& tree_;
     SectionReport* report_;
     const std::function<void(std::size_t)> passed_;
+    const std::function<void(const ArticleTree&, const ArticleNode&)> rootRead_;
+    ArticleNode* root_ = nullptr; // the root items go below now
     const int firstIndex_;
     int attached_ = 0;
     std::optional<ArticleTree::Batch> batch_;
@@ -336,8 +348,7 @@ std::string normalizedCopy(std::string_view bytes) {
 }
 
 void loadNormalBook(std::string_view text, ArticleTree& first, ArticleTree& second, BookReport* report,
-                    const std::function<void(std::size_t)>& passed,
-                    const std::function<void()>& firstTreeRead) {
+                    const std::function<void(std::size_t)>& passed, const ReadingProgress* progress) {
     struct Section {
         std::optional<SectionSpan> span;
         ArticleTree& tree;
@@ -350,12 +361,13 @@ void loadNormalBook(std::string_view text, ArticleTree& first, ArticleTree& seco
     // trees do not depend on the order.
     const bool swapped =
         sections[0].span && sections[1].span && sections[1].span->begin < sections[0].span->begin;
-    const auto firstTreeComplete = [&] {
-        if (firstTreeRead)
-            firstTreeRead();
+    const auto treeComplete = [&](const ArticleTree& tree) {
+        if (progress && progress->treeRead)
+            progress->treeRead(tree);
     };
-    if (!sections[0].span)
-        firstTreeComplete();
+    for (const Section& section : sections)
+        if (!section.span)
+            treeComplete(section.tree);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const Section& section = sections[swapped ? 1 - i : i];
         if (!section.span)
@@ -372,10 +384,9 @@ void loadNormalBook(std::string_view text, ArticleTree& first, ArticleTree& seco
                 passed(std::min(begin + pos, keepFrom));
             };
         SectionReader(text.substr(begin, section.span->end - begin), section.tree, section.report,
-                      std::move(passedInText))
+                      std::move(passedInText), progress)
             .run();
-        if (&section.tree == &first)
-            firstTreeComplete();
+        treeComplete(section.tree);
     }
 }
 

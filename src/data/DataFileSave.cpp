@@ -10,13 +10,15 @@
 #include "zelmara/data/FreeSpace.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <exception>
 #include <fstream>
-#include <future>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -139,16 +141,55 @@ struct IncrementalSave::Steps {
         return ::fstat(temp->fd(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_blocks) * 512 : 0;
     }
 
+    // Takes the roots and trees told, in order, to the writer; stops on `cancelled` or once the book is
+    // written.
+    void writeAsRead(RootByRootWriter& writer) {
+        std::unique_lock lock(mutex);
+        while (!writer.complete()) {
+            told.wait(lock, [&] { return cancelled || readingEnded || !pending.empty(); });
+            if (cancelled)
+                return;
+            if (pending.empty()) // the reading ended without telling of both trees
+                throw Error("Stream write error");
+            const std::vector<ReadNote> notes = std::exchange(pending, {});
+            lock.unlock();
+            for (const ReadNote& note : notes) {
+                if (note.root)
+                    writer.rootRead(*note.tree, *note.root);
+                else
+                    writer.treeRead(*note.tree);
+            }
+            lock.lock();
+        }
+    }
+
+    void tell(const ArticleTree& tree, const ArticleNode* root) {
+        {
+            const std::lock_guard lock(mutex);
+            pending.push_back({&tree, root});
+        }
+        told.notify_one();
+    }
+
     const std::filesystem::path path; // as the caller named it, for messages
     const std::filesystem::path target;
     const std::filesystem::path folder;
     const std::string name; // nothing is allocated once the file is in place
     detail::SaveFolder saveFolder;
     std::optional<TempFile> temp;
-    // Known before the first tree is written, so that the second can be written at its place meanwhile.
-    std::promise<std::uintmax_t> firstPartSize;
-    std::exception_ptr firstTreeFailed;
-    std::jthread firstTreeWriter; // last, so that it is done before the temporary goes
+
+    // The book written as it is read: what the reading has told and the writer not yet taken.
+    struct ReadNote {
+        const ArticleTree* tree;
+        const ArticleNode* root; // null: the whole tree
+    };
+    std::mutex mutex;
+    std::condition_variable told;
+    std::vector<ReadNote> pending;
+    bool cancelled = false;
+    bool readingEnded = false;
+    std::exception_ptr writeFailed;
+    std::jthread writer; // last, so that it is done before the temporary goes
 };
 
 IncrementalSave::IncrementalSave(const std::filesystem::path& path) {
@@ -165,42 +206,54 @@ IncrementalSave::IncrementalSave(const std::filesystem::path& path) {
     });
 }
 
-IncrementalSave::~IncrementalSave() = default;
+IncrementalSave::~IncrementalSave() {
+    if (!steps_ || !steps_->writer.joinable())
+        return;
+    {
+        const std::lock_guard lock(steps_->mutex);
+        steps_->cancelled = true;
+    }
+    steps_->told.notify_one();
+}
 
-void IncrementalSave::startFirstTree(const ArticleTree& first) {
+void IncrementalSave::writeAsRead(const ArticleTree& first, const ArticleTree& second) {
     Steps& steps = *steps_;
-    steps.firstTreeWriter = std::jthread([&steps, &first] {
-        bool sizeKnown = false;
+    steps.writer = std::jthread([&steps, &first, &second] {
         try {
             reportingNoMemory(steps.path, [&] {
-                // The free space is checked once the whole book's size is known; a disk filling up
-                // meanwhile fails the write.
-                const std::uintmax_t size = firstPartSize(first);
-                steps.firstPartSize.set_value(size);
-                sizeKnown = true;
-                writeFirstPart(steps.temp->fd(), first, size);
+                RootByRootWriter writer(steps.temp->fd(), first, second);
+                steps.writeAsRead(writer);
             });
         } catch (...) {
-            if (sizeKnown)
-                steps.firstTreeFailed = std::current_exception();
-            else
-                steps.firstPartSize.set_exception(std::current_exception());
+            steps.writeFailed = std::current_exception();
         }
     });
+}
+
+void IncrementalSave::rootRead(const ArticleTree& tree, const ArticleNode& root) {
+    steps_->tell(tree, &root);
+}
+
+void IncrementalSave::treeRead(const ArticleTree& tree) {
+    steps_->tell(tree, nullptr);
 }
 
 void IncrementalSave::finish(const ArticleTree& first, const ArticleTree& second) {
     Steps& steps = *steps_;
     reportingNoMemory(steps.path, [&] {
-        if (steps.firstTreeWriter.joinable()) {
-            // Counted and written while the first tree is still being written.
-            const std::uintmax_t size = secondPartSize(second);
-            const std::uintmax_t firstPart = steps.firstPartSize.get_future().get();
-            steps.checkFreeSpace(firstPart + size, steps.temporaryRoom());
-            writeSecondPart(steps.temp->fd(), firstPart, second, size);
-            steps.firstTreeWriter.join();
-            if (steps.firstTreeFailed)
-                std::rethrow_exception(steps.firstTreeFailed);
+        if (steps.writer.joinable()) {
+            {
+                const std::lock_guard lock(steps.mutex);
+                steps.readingEnded = true;
+            }
+            steps.told.notify_one();
+            steps.writer.join();
+            if (steps.writeFailed) {
+                // Written before its size was known: a disk that filled up is told as a save that
+                // checks first would tell it.
+                steps.checkFreeSpace(bookSize(first, second), steps.temporaryRoom());
+                std::rethrow_exception(steps.writeFailed);
+            }
         } else {
             const BookSize size = bookPartSizes(first, second);
             steps.checkFreeSpace(size.total(), 0);

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -140,8 +142,12 @@ std::size_t indentOf(std::size_t level) {
     return level == 0 ? 0 : 2 * (level + 1);
 }
 
+// Whether writeItems goes on to the roots after the first it is given: not while later roots may
+// still be added, as the tree's list of roots can change under a reader then.
+enum class Roots { FromThisOn, ThisOneOnly };
+
 // A run of roots with everything below them, in pre-order without recursion.
-template <class Out> void writeItems(const ArticleNode* node, Out& out) {
+template <class Out> void writeItems(const ArticleNode* node, Out& out, Roots roots = Roots::FromThisOn) {
     std::size_t level = 0;
     while (node) {
         const std::size_t indent = indentOf(level);
@@ -165,6 +171,10 @@ template <class Out> void writeItems(const ArticleNode* node, Out& out) {
         for (;;) {
             out.spaces(indentOf(level));
             out.line("</Item>");
+            if (level == 0 && roots == Roots::ThisOneOnly) {
+                node = nullptr;
+                break;
+            }
             if (const ArticleNode* next = node->nextSibling()) {
                 node = next;
                 break;
@@ -181,22 +191,36 @@ template <class Out> void writeItems(const ArticleNode* node, Out& out) {
 
 // The file in two parts, split where the second tree's section begins, so that a large book's two
 // trees can be written at once.
-template <class Out> void layoutFirstPart(const ArticleTree& first, Out& out) {
+// Each part is its opening lines, its tree's items and its closing lines.
+template <class Out> void openFirstPart(Out& out) {
     out.line(R"(<?xml version="1.0" encoding="windows-1251"?>)");
     out.line("<MorlenkaDorv>");
     out.line("<Morlenka>");
-    writeItems(first.firstRoot(), out);
+}
+template <class Out> void closeFirstPart(Out& out) {
     out.line("</Morlenka>");
     out.line("");
     out.flush();
 }
-
-template <class Out> void layoutSecondPart(const ArticleTree& second, Out& out) {
+template <class Out> void openSecondPart(Out& out) {
     out.line("<Dorv>");
-    writeItems(second.firstRoot(), out);
+}
+template <class Out> void closeSecondPart(Out& out) {
     out.line("</Dorv>");
     out.line("</MorlenkaDorv>");
     out.flush();
+}
+
+template <class Out> void layoutFirstPart(const ArticleTree& first, Out& out) {
+    openFirstPart(out);
+    writeItems(first.firstRoot(), out);
+    closeFirstPart(out);
+}
+
+template <class Out> void layoutSecondPart(const ArticleTree& second, Out& out) {
+    openSecondPart(out);
+    writeItems(second.firstRoot(), out);
+    closeSecondPart(out);
 }
 
 template <class Out> void writeLayout(const ArticleTree& first, const ArticleTree& second, Out& out) {
@@ -241,6 +265,8 @@ void FdSink::write(const char* data, std::size_t size) {
 #endif
 }
 
+namespace {
+
 std::uintmax_t firstPartSize(const ArticleTree& first) {
     SizeCounter counter;
     layoutFirstPart(first, counter);
@@ -253,19 +279,6 @@ std::uintmax_t secondPartSize(const ArticleTree& second) {
     return counter.size;
 }
 
-BookSize bookPartSizes(const ArticleTree& first, const ArticleTree& second) {
-    BookSize size;
-    // Each tree's share of the file is unknown until counted; the texts dominate, so the trees'
-    // node counts are a fair guess of whether counting both at once pays.
-    const bool together = std::min(first.count(), second.count()) >= 10000;
-    detail::runBoth(
-        together, [&] { size.firstPart = firstPartSize(first); },
-        [&] { size.secondPart = secondPartSize(second); });
-    return size;
-}
-
-namespace {
-
 // One part of the file written from `offset` on; it must come to `size` bytes, as a part of another
 // length would leave a gap in the file or overwrite the other part.
 template <class Layout>
@@ -277,14 +290,25 @@ void writePartAt(int fd, std::uintmax_t offset, std::uintmax_t size, const Layou
         throw Error("Stream write error");
 }
 
-} // namespace
-
 void writeFirstPart(int fd, const ArticleTree& first, std::uintmax_t size) {
     writePartAt(fd, 0, size, [&](LineWriter& out) { layoutFirstPart(first, out); });
 }
 
 void writeSecondPart(int fd, std::uintmax_t offset, const ArticleTree& second, std::uintmax_t size) {
     writePartAt(fd, offset, size, [&](LineWriter& out) { layoutSecondPart(second, out); });
+}
+
+} // namespace
+
+BookSize bookPartSizes(const ArticleTree& first, const ArticleTree& second) {
+    BookSize size;
+    // Each tree's share of the file is unknown until counted; the texts dominate, so the trees'
+    // node counts are a fair guess of whether counting both at once pays.
+    const bool together = std::min(first.count(), second.count()) >= 10000;
+    detail::runBoth(
+        together, [&] { size.firstPart = firstPartSize(first); },
+        [&] { size.secondPart = secondPartSize(second); });
+    return size;
 }
 
 void writeBookFile(int fd, const ArticleTree& first, const ArticleTree& second, const BookSize& size) {
@@ -300,6 +324,64 @@ void writeBook(const ArticleTree& first, const ArticleTree& second, ByteSink& si
 
 std::uintmax_t bookSize(const ArticleTree& first, const ArticleTree& second) {
     return bookPartSizes(first, second).total();
+}
+
+struct RootByRootWriter::Parts {
+    Parts(int fd) : firstSink(fd, 0), firstOut(firstSink) { openFirstPart(firstOut); }
+
+    FdSink firstSink;
+    LineWriter firstOut;
+    bool firstDone = false;
+    std::optional<FdSink> secondSink; // from where the first part ends, once that is known
+    std::optional<LineWriter> secondOut;
+    std::vector<const ArticleNode*> waitingSecondRoots;
+    bool secondRead = false;
+    bool secondDone = false;
+};
+
+RootByRootWriter::RootByRootWriter(int fd, const ArticleTree& first, const ArticleTree& second)
+    : fd_(fd), first_(first), second_(second) {}
+
+RootByRootWriter::~RootByRootWriter() = default;
+
+void RootByRootWriter::rootRead(const ArticleTree& tree, const ArticleNode& root) {
+    Parts& parts = started();
+    if (&tree == &first_)
+        writeItems(&root, parts.firstOut, Roots::ThisOneOnly);
+    else if (&tree == &second_ && parts.secondOut)
+        writeItems(&root, *parts.secondOut, Roots::ThisOneOnly);
+    else if (&tree == &second_)
+        parts.waitingSecondRoots.push_back(&root);
+}
+
+void RootByRootWriter::treeRead(const ArticleTree& tree) {
+    Parts& parts = started();
+    if (&tree == &first_) {
+        closeFirstPart(parts.firstOut);
+        parts.firstDone = true;
+        parts.secondSink.emplace(fd_, parts.firstSink.written());
+        parts.secondOut.emplace(*parts.secondSink);
+        openSecondPart(*parts.secondOut);
+        for (const ArticleNode* root : parts.waitingSecondRoots)
+            writeItems(root, *parts.secondOut, Roots::ThisOneOnly);
+        parts.waitingSecondRoots.clear();
+    } else if (&tree == &second_) {
+        parts.secondRead = true;
+    }
+    if (parts.firstDone && parts.secondRead && !parts.secondDone) {
+        closeSecondPart(*parts.secondOut);
+        parts.secondDone = true;
+    }
+}
+
+bool RootByRootWriter::complete() const {
+    return parts_ && parts_->secondDone;
+}
+
+RootByRootWriter::Parts& RootByRootWriter::started() {
+    if (!parts_)
+        parts_ = std::make_unique<Parts>(fd_);
+    return *parts_;
 }
 
 std::string bookBytes(const ArticleTree& first, const ArticleTree& second) {

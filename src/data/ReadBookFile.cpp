@@ -170,33 +170,41 @@ std::string readFileBytes(const std::filesystem::path& path) {
 }
 
 void readBookFile(const std::filesystem::path& path, ArticleTree& first, ArticleTree& second,
-                  BookReport* report, const std::function<void()>& firstTreeRead) {
+                  BookReport* report, const ReadingProgress* progress) {
     detail::FileBuffer bytes = readFileBuffer(path);
-    bool firstTreeHandedOver = false;
-    std::function<void()> handOver;
-    if (firstTreeRead)
-        handOver = [&] {
-            firstTreeHandedOver = true;
-            firstTreeRead();
+    // Whether the caller has been told of anything, and may be reading the trees.
+    bool told = false;
+    ReadingProgress noting;
+    if (progress) {
+        noting.rootRead = [&](const ArticleTree& tree, const ArticleNode& root) {
+            told = true;
+            if (progress->rootRead)
+                progress->rootRead(tree, root);
         };
+        noting.treeRead = [&](const ArticleTree& tree) {
+            told = true;
+            if (progress->treeRead)
+                progress->treeRead(tree);
+        };
+    }
     try {
         if (const std::optional<std::string_view> text = detail::normalText(bytes.view())) {
             // The bytes the reading has passed go back to the system while the trees grow.
             detail::loadNormalBook(
                 *text, first, second, report, [&bytes](std::size_t passed) { bytes.releaseBefore(passed); },
-                handOver);
+                progress ? &noting : nullptr);
         } else {
             const std::string normalized = detail::normalizedCopy(bytes.view());
             bytes = {};
-            detail::loadNormalBook(normalized, first, second, report, {}, handOver);
+            detail::loadNormalBook(normalized, first, second, report, {}, progress ? &noting : nullptr);
         }
     } catch (const std::bad_alloc&) {
-        // The file's bytes go first, which leaves room to take the trees down; a first tree handed over
-        // may be in use and is the caller's to drop.
+        // The file's bytes go first, which leaves room to take the trees down.
         bytes = {};
-        if (!firstTreeHandedOver)
+        if (!told) {
             first.clear();
-        second.clear();
+            second.clear();
+        }
         throwCannotOpen(path, ENOMEM);
     }
 }

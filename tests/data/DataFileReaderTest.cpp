@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -397,31 +398,58 @@ TEST_F(DataFileReadTest, fileReadInRanges_comesBackByteForByte) {
     }
 }
 
-// The tool's resave starts writing the first tree at this call, so the first tree must be complete
-// and never touched again.
-TEST_F(DataFileReadTest, firstTreeRead_calledOnceTheFirstTreeIsComplete) {
+// The tool's resave writes each root as soon as it is told of it, on another thread: a root told must
+// be complete, and never touched again.
+TEST_F(DataFileReadTest, progress_tellsOfEachRootAndTreeOnceComplete) {
     const std::string morlenka =
-        "<Morlenka><Item><Caption>a</Caption></Item><Item><Caption>b</Caption></Item></Morlenka>";
+        "<Morlenka><Item><Caption>a</Caption><Item><Caption>a1</Caption></Item></Item>"
+        "<Item><Caption>b</Caption><Item><Caption>b1</Caption><Item><Caption>b2"
+        "</Caption></Item></Item></Item></Morlenka>";
     const std::string dorv = "<Dorv><Item><Caption>c</Caption></Item></Dorv>";
     const struct {
         const char* what;
         std::string bytes;
-        int firstCount, secondCount; // when called
+        std::vector<std::string> told; // root captions with their subtree sizes, and "first"/"second"
     } cases[] = {
-        {"sections in order", morlenka + dorv, 2, 0},
-        {"second section first", dorv + morlenka, 2, 1},
-        {"no first section", dorv, 0, 0},
-        {"no second section", morlenka, 2, 0},
+        {"sections in order", morlenka + "\r\n" + dorv, {"a 2", "b 3", "first", "c 1", "second"}},
+        {"second section first", dorv + morlenka, {"c 1", "second", "a 2", "b 3", "first"}},
+        {"no first section", dorv, {"first", "c 1", "second"}},
+        {"no second section, lines ending in LF", morlenka + "\n", {"second", "a 2", "b 3", "first"}},
     };
     const auto path = folder / "Morlenka.dat";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(path, c.bytes);
         ArticleTree first, second;
-        std::vector<std::pair<int, int>> calls;
-        readBookFile(path, first, second, nullptr,
-                     [&] { calls.emplace_back(first.count(), second.count()); });
-        EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{c.firstCount, c.secondCount}}));
+        std::vector<std::string> told;
+        std::vector<const ArticleNode*> roots;
+        const auto nodesIn = [](const ArticleNode& root) {
+            int count = 1;
+            std::vector<const ArticleNode*> stack{&root};
+            while (!stack.empty()) {
+                const ArticleNode* node = stack.back();
+                stack.pop_back();
+                for (int i = 0; i < node->childCount(); ++i, ++count)
+                    stack.push_back(node->child(i));
+            }
+            return count;
+        };
+        const ReadingProgress progress{
+            [&](const ArticleTree&, const ArticleNode& root) {
+                told.push_back(root.caption() + " " + std::to_string(nodesIn(root)));
+                roots.push_back(&root);
+            },
+            [&](const ArticleTree& tree) { told.push_back(&tree == &first ? "first" : "second"); }};
+        readBookFile(path, first, second, nullptr, &progress);
+        EXPECT_EQ(told, c.told);
+        // Told in the order of the trees, each with what it holds in the end.
+        std::vector<const ArticleNode*> inTrees;
+        for (const ArticleTree* tree : {&first, &second})
+            for (const ArticleNode* root = tree->firstRoot(); root; root = root->nextSibling())
+                inTrees.push_back(root);
+        std::sort(inTrees.begin(), inTrees.end(), std::less<>());
+        std::sort(roots.begin(), roots.end(), std::less<>());
+        EXPECT_EQ(roots, inTrees);
     }
 }
 

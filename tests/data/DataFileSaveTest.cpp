@@ -363,75 +363,108 @@ TEST_F(DataFileSaveTest, bookLargerThanTheFreeSpace_refusedNamingBothFigures) {
     }
 }
 
-// The tool's resave writes the first tree while the second is still being read; the file and the
-// refusals are those of an ordinary save.
-TEST_F(DataFileSaveTest, incrementalSave_firstTreeWrittenAhead_givesTheSameFile) {
+// The tool's resave writes each root as soon as it has been read; the file and the refusals are those
+// of an ordinary save, in whatever order the reading tells of the trees.
+namespace {
+
+struct TwoTrees {
+    ArticleTree first, second;
+    TwoTrees(int firstRoots, int secondRoots) {
+        for (int i = 0; i < firstRoots; ++i) {
+            ArticleNode& root =
+                first.addRoot("a" + std::to_string(i), info("<p>first " + std::to_string(i) + "</p>"));
+            first.addChild(first.addChild(root, "child", info("c")), "grandchild", info());
+        }
+        for (int i = 0; i < secondRoots; ++i)
+            second.addRoot("b" + std::to_string(i), info("second " + std::to_string(i)));
+    }
+    // Tells `save` of every root of `tree`, then of the tree.
+    static void tell(IncrementalSave& save, const ArticleTree& tree) {
+        for (const ArticleNode* root = tree.firstRoot(); root; root = root->nextSibling())
+            save.rootRead(tree, *root);
+        save.treeRead(tree);
+    }
+};
+
+} // namespace
+
+TEST_F(DataFileSaveTest, incrementalSave_rootsWrittenAsRead_giveTheSameFile) {
     const auto path = folder / "morlenka.dat";
     struct Case {
         const char* what;
-        bool firstTreeAhead;
-        int firstArticles;
-        int secondArticles;
+        int firstRoots, secondRoots;
+        bool asRead, secondFirst;
     };
     const Case cases[] = {
-        {"both trees, the first ahead", true, 300, 200}, {"an empty first tree ahead", true, 0, 20},
-        {"an empty second tree", true, 20, 0},           {"nothing at all", true, 0, 0},
-        {"both trees, nothing ahead", false, 300, 200},
+        {"both trees in the order of the file", 30, 20, true, false},
+        {"the second tree read first", 30, 20, true, true},
+        {"an empty first tree", 0, 20, true, false},
+        {"an empty second tree, read first", 20, 0, true, true},
+        {"nothing at all", 0, 0, true, false},
+        {"both trees, nothing written as read", 30, 20, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ArticleTree first, second;
-        for (int i = 0; i < c.firstArticles; ++i)
-            first.addRoot("a" + std::to_string(i), info("<p>first " + std::to_string(i) + "</p>"));
-        for (int i = 0; i < c.secondArticles; ++i)
-            second.addRoot("b" + std::to_string(i), info("second " + std::to_string(i)));
+        const TwoTrees book(c.firstRoots, c.secondRoots);
         writeFile(path, "old");
         std::filesystem::remove(folder / "morlenka.dat.1");
 
         IncrementalSave save(path);
-        if (c.firstTreeAhead)
-            save.startFirstTree(first);
-        save.finish(first, second);
-        EXPECT_TRUE(readFile(path) == bookBytes(first, second));
+        if (c.asRead) {
+            save.writeAsRead(book.first, book.second);
+            TwoTrees::tell(save, c.secondFirst ? book.second : book.first);
+            TwoTrees::tell(save, c.secondFirst ? book.first : book.second);
+        }
+        save.finish(book.first, book.second);
+        EXPECT_TRUE(readFile(path) == bookBytes(book.first, book.second));
         EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat", "morlenka.dat.1"}));
     }
 }
 
 TEST_F(DataFileSaveTest, incrementalSave_failingOrLeftUnfinished_keepsTheOldFileAndLeavesNothingBehind) {
     const auto path = folder / "morlenka.dat";
-    // The second tree as large as the first, so that the room the first already takes never covers
-    // the book.
     ArticleTree first, second;
     first.addRoot("A", info(std::string(3'000'000, 'x')));
     second.addRoot("B", info(std::string(3'000'000, 'y')));
-    const std::string total = std::to_string(bookSize(first, second));
-    const std::string noRoom = "Cannot create file \"" + path.string() +
-                               "\". No space left on device: the book takes " + total + " bytes, and only ";
-
+    const auto writeAsRead = [&] {
+        IncrementalSave save(path);
+        save.writeAsRead(first, second);
+        TwoTrees::tell(save, first);
+        TwoTrees::tell(save, second);
+        save.finish(first, second);
+    };
     writeFile(path, "old");
+
+    // A write that fails part way is told as a full disk when the free space is too small for the book.
     {
         const FreeSpaceOverride full([](const std::filesystem::path&) { return std::uintmax_t{0}; });
-        IncrementalSave save(path);
-        save.startFirstTree(first);
-        EXPECT_EQ(errorOf([&] { save.finish(first, second); }).substr(0, noRoom.size()), noRoom);
+        const std::string noRoom = "Cannot create file \"" + path.string() +
+                                   "\". No space left on device: the book takes " +
+                                   std::to_string(bookSize(first, second)) + " bytes, and only ";
+        EXPECT_EQ(errorUnderFileSizeLimit(100'000, writeAsRead).substr(0, noRoom.size()), noRoom);
     }
     EXPECT_TRUE(readFile(path) == "old");
     EXPECT_EQ(names(), std::vector<std::string>{"morlenka.dat"});
 
-    EXPECT_EQ(errorUnderFileSizeLimit(100'000,
-                                      [&] {
-                                          IncrementalSave save(path);
-                                          save.startFirstTree(first);
-                                          save.finish(first, second);
-                                      }),
-              "Stream write error");
+    EXPECT_EQ(errorUnderFileSizeLimit(100'000, writeAsRead), "Stream write error");
     EXPECT_TRUE(readFile(path) == "old");
     EXPECT_EQ(names(), std::vector<std::string>{"morlenka.dat"});
 
     {
-        // The reading of the second tree failed: the save is dropped with the first tree under way.
+        // The reading failed after the first tree: the save is dropped with the writing under way.
         IncrementalSave save(path);
-        save.startFirstTree(first);
+        save.writeAsRead(first, second);
+        TwoTrees::tell(save, first);
+    }
+    EXPECT_TRUE(readFile(path) == "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"morlenka.dat"});
+
+    {
+        // A reading that ends without telling of both trees fails the save instead of waiting for ever.
+        IncrementalSave save(path);
+        save.writeAsRead(first, second);
+        TwoTrees::tell(save, first);
+        EXPECT_EQ(errorOf([&] { save.finish(first, second); }), "Stream write error");
     }
     EXPECT_TRUE(readFile(path) == "old");
     EXPECT_EQ(names(), std::vector<std::string>{"morlenka.dat"});

@@ -7,26 +7,28 @@
 
 namespace zelmara::dat {
 
-void loadBookFile(const std::filesystem::path& path, Book& book, const FirstTreeRead& firstTreeRead) {
+void loadBookFile(const std::filesystem::path& path, Book& book, const ReadingProgress* progress) {
     std::error_code ec;
     // The reader would take a missing file for an empty book; here it is a mistake worth naming.
     if (!std::filesystem::exists(path, ec))
         throw Error("File \"" + path.string() + "\" does not exist");
     if (std::filesystem::is_directory(path, ec))
         throw Error("\"" + path.string() + "\" is a folder, not a data file");
-    std::function<void()> handOver;
-    if (firstTreeRead)
-        handOver = [&] { firstTreeRead(book.first); };
-    readBookFile(path, book.first, book.second, &book.report, handOver);
+    readBookFile(path, book.first, book.second, &book.report, progress);
 }
 
-Book& loadBookForOneRun(const std::filesystem::path& path, const FirstTreeRead& firstTreeRead) {
+Book& bookForOneRun() {
+    static Book* const book = new Book;
+    return *book;
+}
+
+Book& loadBookForOneRun(const std::filesystem::path& path, const ReadingProgress* progress) {
     std::error_code ec;
     if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec)
         prepareHeapForBook(size);
-    static Book* const book = new Book;
-    loadBookFile(path, *book, firstTreeRead);
-    return *book;
+    Book& book = bookForOneRun();
+    loadBookFile(path, book, progress);
+    return book;
 }
 
 void forEachNode(const ArticleTree& tree,

@@ -27,15 +27,15 @@ struct Book {
 };
 
 // Reads a data file with the program's own reader. Throws Error for a missing or unreadable file.
-// `firstTreeRead` is called with the first tree once it is complete, while the second may still be
-// read; the reading leaves the first tree alone from then on.
-using FirstTreeRead = std::function<void(const ArticleTree& first)>;
-void loadBookFile(const std::filesystem::path& path, Book& book, const FirstTreeRead& firstTreeRead = {});
+// `progress` as readBookFile has it.
+void loadBookFile(const std::filesystem::path& path, Book& book, const ReadingProgress* progress = nullptr);
 
 // Reads a data file for a command that ends with the process: the heap readied for a large book, and
 // the trees left for the process's end to reclaim, since freeing a large book node by node takes a
-// tenth of the run. Held from a static, they stay reachable, so leak checkers stay quiet.
-Book& loadBookForOneRun(const std::filesystem::path& path, const FirstTreeRead& firstTreeRead = {});
+// tenth of the run. Held from a static, they stay reachable, so leak checkers stay quiet. The book is
+// bookForOneRun's, there before the reading starts.
+Book& loadBookForOneRun(const std::filesystem::path& path, const ReadingProgress* progress = nullptr);
+Book& bookForOneRun();
 
 // Calls `visit` for every node in pre-order with its absolute index and level. Keeps its own stack,
 // so a tree of any depth is walked without deep recursion.

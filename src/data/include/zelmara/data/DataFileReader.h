@@ -47,11 +47,19 @@ void loadBook(std::string bytes, ArticleTree& first, ArticleTree& second, BookRe
 // larger than the memory can hold as a book ("File too large").
 std::string readFileBytes(const std::filesystem::path& path);
 
+// What a reading tells as it goes, to a caller that works on the trees while they are still read.
+struct ReadingProgress {
+    // A root of `tree` once it and everything below it are complete: the reading changes them no more,
+    // and they may be read on another thread while the reading goes on.
+    std::function<void(const ArticleTree& tree, const ArticleNode& root)> rootRead;
+    // `tree` once it is complete, every root of it told before; a tree without a section at once.
+    std::function<void(const ArticleTree& tree)> treeRead;
+};
+
 // readFileBytes and loadBook, into two empty trees. When the trees do not fit in memory after all,
-// both are left empty and Error("Cannot open file ...") says so. `firstTreeRead`, when given, is
-// called once the first tree is complete, while the second may still be read; from then on the
-// reading leaves the first tree alone, even when it fails.
+// both are left empty and Error("Cannot open file ...") says so; once `progress` has told anything,
+// they are left as they are instead, for the caller to drop, as another thread may be reading them.
 void readBookFile(const std::filesystem::path& path, ArticleTree& first, ArticleTree& second,
-                  BookReport* report = nullptr, const std::function<void()>& firstTreeRead = {});
+                  BookReport* report = nullptr, const ReadingProgress* progress = nullptr);
 
 } // namespace zelmara

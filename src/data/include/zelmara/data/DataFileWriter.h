@@ -46,15 +46,10 @@ struct BookSize {
     std::uintmax_t total() const { return firstPart + secondPart; }
 };
 BookSize bookPartSizes(const ArticleTree& first, const ArticleTree& second);
-std::uintmax_t firstPartSize(const ArticleTree& first);
-std::uintmax_t secondPartSize(const ArticleTree& second);
 
-// Write what writeBook writes into the open file `fd`, each part at its place: the first from the
-// start, the second at `offset` (the first part's size); the whole book with both parts at once on
-// a large book. Sizes are those counted above for the same trees. Throw Error("Stream write error")
-// on a failed write.
-void writeFirstPart(int fd, const ArticleTree& first, std::uintmax_t size);
-void writeSecondPart(int fd, std::uintmax_t offset, const ArticleTree& second, std::uintmax_t size);
+// Writes what writeBook writes into the open file `fd`, each part at its place, both at once on a
+// large book; `size` is bookPartSizes of the same trees. Throws Error("Stream write error") on a failed
+// write.
 void writeBookFile(int fd, const ArticleTree& first, const ArticleTree& second, const BookSize& size);
 
 // Replaces the file at `path` safely: a new file in the folder of the file that `path` finally names
@@ -68,9 +63,39 @@ void writeBookFile(int fd, const ArticleTree& first, const ArticleTree& second, 
 // carries that message or "Stream write error".
 void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second);
 
-// saveBookFile in steps, for a book still being read: its first tree can be written, on a thread of
-// its own, while the second is still read. The file and the refusals are saveBookFile's; the ones
-// that do not depend on the book come from the constructor. A save not finished leaves nothing behind.
+// Writes a book whose trees are still being read into the open file `fd`, root by root, giving the
+// bytes writeBook gives: each root once it and everything below it are complete, the first tree's part
+// from the start of the file, the second's from where the first part ends, so the second tree's roots
+// wait until the first tree is complete. Called from one thread. Throws Error("Stream write error").
+class RootByRootWriter {
+public:
+    RootByRootWriter(int fd, const ArticleTree& first, const ArticleTree& second);
+    ~RootByRootWriter();
+    RootByRootWriter(const RootByRootWriter&) = delete;
+    RootByRootWriter& operator=(const RootByRootWriter&) = delete;
+
+    // `root` of one of the two trees, complete; it must not change from now on.
+    void rootRead(const ArticleTree& tree, const ArticleNode& root);
+    // One of the two trees, complete, every root of it told before.
+    void treeRead(const ArticleTree& tree);
+    // Both trees told and written.
+    bool complete() const;
+
+private:
+    struct Parts;
+    Parts& started();
+
+    int fd_;
+    const ArticleTree& first_;
+    const ArticleTree& second_;
+    std::unique_ptr<Parts> parts_;
+};
+
+// saveBookFile in steps, for a book still being read: its trees can be written root by root as the
+// reading tells of them (ReadingProgress in DataFileReader.h), on a thread of the save's own. The file
+// and the refusals are saveBookFile's; the ones that do not depend on the book come from the
+// constructor, and a disk too full for the book shows in finish as the free-space refusal. A save not
+// finished leaves nothing behind.
 class IncrementalSave {
 public:
     explicit IncrementalSave(const std::filesystem::path& path);
@@ -78,10 +103,12 @@ public:
     IncrementalSave(const IncrementalSave&) = delete;
     IncrementalSave& operator=(const IncrementalSave&) = delete;
 
-    // Starts writing the first tree, which must not change from now on; its failure is reported by
-    // finish.
-    void startFirstTree(const ArticleTree& first);
-    // Writes what is left to write and puts the file in place.
+    // Starts the writing of the two trees, which are then told of as ReadingProgress tells of them.
+    void writeAsRead(const ArticleTree& first, const ArticleTree& second);
+    void rootRead(const ArticleTree& tree, const ArticleNode& root);
+    void treeRead(const ArticleTree& tree);
+    // Writes what is left to write (all of the book when nothing was written as read), and puts the
+    // file in place.
     void finish(const ArticleTree& first, const ArticleTree& second);
 
 private:
