@@ -327,12 +327,11 @@ std::uintmax_t bookSize(const ArticleTree& first, const ArticleTree& second) {
 }
 
 struct RootByRootWriter::Parts {
-    Parts(int fd) : firstSink(fd, 0), firstOut(firstSink) { openFirstPart(firstOut); }
+    explicit Parts(int fd) : firstSink(fd, 0), firstOut(firstSink) { openFirstPart(firstOut); }
 
     FdSink firstSink;
     LineWriter firstOut;
-    bool firstDone = false;
-    std::optional<FdSink> secondSink; // from where the first part ends, once that is known
+    std::optional<FdSink> secondSink; // from where the first part ends, once the first tree is written
     std::optional<LineWriter> secondOut;
     std::vector<const ArticleNode*> waitingSecondRoots;
     bool secondRead = false;
@@ -340,12 +339,12 @@ struct RootByRootWriter::Parts {
 };
 
 RootByRootWriter::RootByRootWriter(int fd, const ArticleTree& first, const ArticleTree& second)
-    : fd_(fd), first_(first), second_(second) {}
+    : first_(first), second_(second), parts_(std::make_unique<Parts>(fd)) {}
 
 RootByRootWriter::~RootByRootWriter() = default;
 
 void RootByRootWriter::rootRead(const ArticleTree& tree, const ArticleNode& root) {
-    Parts& parts = started();
+    Parts& parts = *parts_;
     if (&tree == &first_)
         writeItems(&root, parts.firstOut, Roots::ThisOneOnly);
     else if (&tree == &second_ && parts.secondOut)
@@ -355,11 +354,10 @@ void RootByRootWriter::rootRead(const ArticleTree& tree, const ArticleNode& root
 }
 
 void RootByRootWriter::treeRead(const ArticleTree& tree) {
-    Parts& parts = started();
+    Parts& parts = *parts_;
     if (&tree == &first_) {
         closeFirstPart(parts.firstOut);
-        parts.firstDone = true;
-        parts.secondSink.emplace(fd_, parts.firstSink.written());
+        parts.secondSink.emplace(parts.firstSink.fd(), parts.firstSink.written());
         parts.secondOut.emplace(*parts.secondSink);
         openSecondPart(*parts.secondOut);
         for (const ArticleNode* root : parts.waitingSecondRoots)
@@ -368,20 +366,14 @@ void RootByRootWriter::treeRead(const ArticleTree& tree) {
     } else if (&tree == &second_) {
         parts.secondRead = true;
     }
-    if (parts.firstDone && parts.secondRead && !parts.secondDone) {
+    if (parts.secondOut && parts.secondRead && !parts.secondDone) {
         closeSecondPart(*parts.secondOut);
         parts.secondDone = true;
     }
 }
 
 bool RootByRootWriter::complete() const {
-    return parts_ && parts_->secondDone;
-}
-
-RootByRootWriter::Parts& RootByRootWriter::started() {
-    if (!parts_)
-        parts_ = std::make_unique<Parts>(fd_);
-    return *parts_;
+    return parts_->secondDone;
 }
 
 std::string bookBytes(const ArticleTree& first, const ArticleTree& second) {

@@ -24,6 +24,7 @@ public:
     explicit FdSink(int fd, std::uintmax_t offset = 0) : fd_(fd), offset_(offset) {}
     void write(const char* data, std::size_t size) override;
     std::uintmax_t written() const { return written_; }
+    int fd() const { return fd_; }
 
 private:
     int fd_;
@@ -66,7 +67,8 @@ void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, c
 // Writes a book whose trees are still being read into the open file `fd`, root by root, giving the
 // bytes writeBook gives: each root once it and everything below it are complete, the first tree's part
 // from the start of the file, the second's from where the first part ends, so the second tree's roots
-// wait until the first tree is complete. Called from one thread. Throws Error("Stream write error").
+// wait until the first tree is complete. Called from one thread; the file's opening lines are written
+// at once. Throws Error("Stream write error").
 class RootByRootWriter {
 public:
     RootByRootWriter(int fd, const ArticleTree& first, const ArticleTree& second);
@@ -83,9 +85,7 @@ public:
 
 private:
     struct Parts;
-    Parts& started();
 
-    int fd_;
     const ArticleTree& first_;
     const ArticleTree& second_;
     std::unique_ptr<Parts> parts_;
