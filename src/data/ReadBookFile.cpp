@@ -47,10 +47,9 @@ std::uintmax_t largestReadableFile() {
 }
 
 // Fills `into` with the file's bytes [0, size), in ranges read at once on several cores: reading into
-// fresh memory is mostly the kernel clearing its pages, which one core does not much faster than the
-// page cache is copied. Returns how many bytes stand before the first that was missing, which is less
-// than `size` when the file was cut short meanwhile.
-std::size_t readStart(const std::filesystem::path& path, int fd, char* into, std::size_t size) {
+// fresh memory is mostly the kernel clearing its pages, work the cores can share. Returns how many bytes
+// stand before the first that was missing, which is less than `size` when the file was cut short meanwhile.
+std::size_t readInRanges(const std::filesystem::path& path, int fd, char* into, std::size_t size) {
     constexpr std::size_t kLeastPerRange = std::size_t{16} << 20;
     const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
     const std::size_t ranges = std::clamp<std::size_t>(size / kLeastPerRange, 1, cores);
@@ -95,7 +94,7 @@ detail::FileBuffer readOpenFile(const std::filesystem::path& path, int fd, std::
                                 std::uintmax_t limit) {
     // Sized to the file up front so the book is held once.
     detail::FileBuffer bytes(size);
-    bytes.setSize(readStart(path, fd, bytes.data(), size));
+    bytes.setSize(readInRanges(path, fd, bytes.data(), size));
     if (bytes.size() < size)
         return bytes;
     // A file that grew meanwhile is read on, up to the limit. Once the buffer is full, reads go to a
