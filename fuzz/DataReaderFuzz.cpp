@@ -80,7 +80,7 @@ bool sameTrees(const std::vector<const ArticleNode*>& a, const std::vector<const
         const ArticleNode& x = *a[i];
         const ArticleNode& y = *b[i];
         if (x.childCount() != y.childCount() || x.caption() != y.caption() ||
-            x.info()->ArticleText != y.info()->ArticleText)
+            x.info()->html != y.info()->html)
             return false;
     }
     return true;

@@ -76,7 +76,7 @@ void BM_RecordAddAndDelete(benchmark::State& state) {
     for (auto _ : state) {
         ArticleNode& parent = randomNode(rng, book.first);
         journal.recordAddBranch(book.first, &parent, true, "Новая ветвь");
-        ArticleNode& added = book.first.addChild(parent, "Новая ветвь", std::make_unique<TInfo>());
+        ArticleNode& added = book.first.addChild(parent, "Новая ветвь", std::make_unique<ArticlePayload>());
         journal.recordRemoveBranch(added);
         book.first.remove(added);
     }
@@ -106,11 +106,11 @@ void BM_RecordDraftOfLargeArticle(benchmark::State& state) {
     RecoveryJournal journal(folder.dataFile, book.first, book.second, stampOf(folder.dataFile),
                             options(state));
     ArticleNode& node = *book.second.firstRoot();
-    const std::string kept = node.info()->ArticleText;
+    const std::string kept = node.info()->html;
     std::string text;
     while (text.size() < 1'000'000)
         text += kept.empty() ? std::string("<p>текст</p>\r\n") : kept;
-    node.info()->ArticleText = text;
+    node.info()->html = text;
     std::size_t caret = text.size() / 2;
     for (auto _ : state) {
         text.insert(caret++, 1, 'x');
@@ -118,7 +118,7 @@ void BM_RecordDraftOfLargeArticle(benchmark::State& state) {
     }
     journal.recordCommit(node, text);
     journal.flush();
-    node.info()->ArticleText = kept;
+    node.info()->html = kept;
 }
 BENCHMARK(BM_RecordDraftOfLargeArticle)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -139,7 +139,7 @@ void BM_ReplayLongJournal(benchmark::State& state) {
                 break;
             case 1:
                 journal.recordAddBranch(book.first, &node, true, "Новая ветвь");
-                book.first.addChild(node, "Новая ветвь", std::make_unique<TInfo>());
+                book.first.addChild(node, "Новая ветвь", std::make_unique<ArticlePayload>());
                 break;
             case 2:
                 journal.recordRemoveBranch(node);
@@ -152,8 +152,8 @@ void BM_ReplayLongJournal(benchmark::State& state) {
                 break;
             }
             default:
-                journal.recordCommit(node, node.info()->ArticleText + "<p>текст</p>");
-                node.info()->ArticleText += "<p>текст</p>";
+                journal.recordCommit(node, node.info()->html + "<p>текст</p>");
+                node.info()->html += "<p>текст</p>";
                 break;
             }
         }

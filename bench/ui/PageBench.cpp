@@ -64,12 +64,12 @@ std::string megabyteArticle() {
     zelmara::bench::generateBook(first, second, 5'000, 750, 7);
     std::string text;
     for (int i = 0; text.size() < (1 << 20); ++i)
-        text += first.nodeAt(i).info()->ArticleText + "\r\n";
+        text += first.nodeAt(i).info()->html + "\r\n";
     return text;
 }
 
-std::unique_ptr<zelmara::TInfo> info(std::string text) {
-    return std::make_unique<zelmara::TInfo>(zelmara::TInfo{std::move(text)});
+std::unique_ptr<zelmara::ArticlePayload> info(std::string text) {
+    return std::make_unique<zelmara::ArticlePayload>(zelmara::ArticlePayload{std::move(text)});
 }
 
 class Book {
@@ -85,7 +85,7 @@ public:
         smallIndex = first.absoluteIndex(small);
         wideIndex = first.absoluteIndex(wide);
         bigIndex = first.absoluteIndex(big);
-        bigBytes = big.info()->ArticleText.size();
+        bigBytes = big.info()->html.size();
         const std::filesystem::path folder = zelmara::bench::pathOf(dir.path());
         zelmara::saveBookFile(folder / "Morlenka.dat", first, second);
 

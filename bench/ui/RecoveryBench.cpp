@@ -99,7 +99,7 @@ void BM_TypingBurstIn1MBArticle(benchmark::State& state) {
         article += QStringLiteral("<p>Строка статьи, довольно длинная, чтобы статья вышла большой.</p>\r\n");
     zelmara::ArticleTree first;
     zelmara::ArticleTree second;
-    first.addRoot("big", std::make_unique<zelmara::TInfo>(zelmara::TInfo{toCp1251(article).value()}));
+    first.addRoot("big", std::make_unique<zelmara::ArticlePayload>(zelmara::ArticlePayload{toCp1251(article).value()}));
     {
         QFile file(dir.filePath(QStringLiteral("Morlenka.dat")));
         const std::string bytes = zelmara::bookBytes(first, second);

@@ -37,7 +37,7 @@ const std::filesystem::path& linkedBookFolder() {
         std::mt19937 rng(7);
         for (zelmara::ArticleTree* tree : {&first, &second}) {
             for (int i = 0; i < tree->count(); ++i) {
-                std::string& text = tree->nodeAt(i).info()->ArticleText;
+                std::string& text = tree->nodeAt(i).info()->html;
                 if (zelmara::findArticleLinks(text).empty())
                     text += " <a href=\"tree" + std::to_string(rng() % static_cast<unsigned>(tree->count())) +
                             "\">see</a>";

@@ -32,7 +32,7 @@ struct LinkedBook {
         std::mt19937 rng(7);
         for (ArticleTree* tree : {&first, &second}) {
             for (int i = 0; i < tree->count(); ++i) {
-                std::string& text = tree->nodeAt(i).info()->ArticleText;
+                std::string& text = tree->nodeAt(i).info()->html;
                 bookBytes += text.size();
                 if (zelmara::findArticleLinks(text).empty())
                     text += " <a href=\"tree" + std::to_string(rng() % static_cast<unsigned>(tree->count())) +
@@ -156,7 +156,7 @@ void BM_WhatLinksHere(benchmark::State& state) {
         std::size_t shown = 0;
         for (const zelmara::LinkingArticle& a : links.linksTo(*target)) {
             const zelmara::LinkSnippet s =
-                zelmara::linkSnippet(a.article->info()->ArticleText, a.firstLinkAt);
+                zelmara::linkSnippet(a.article->info()->html, a.firstLinkAt);
             shown += s.before.size() + zelmara::captionPath(*a.article, " / ").size();
         }
         benchmark::DoNotOptimize(shown);

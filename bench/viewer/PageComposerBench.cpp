@@ -12,8 +12,8 @@ namespace {
 constexpr int kTreeSize = 200'000;
 constexpr int kChildren = 5'000;
 
-std::unique_ptr<zelmara::TInfo> text(std::string s) {
-    return std::make_unique<zelmara::TInfo>(zelmara::TInfo{std::move(s)});
+std::unique_ptr<zelmara::ArticlePayload> text(std::string s) {
+    return std::make_unique<zelmara::ArticlePayload>(zelmara::ArticlePayload{std::move(s)});
 }
 
 // Filler roots with two levels below them, then, as the very last branch, a root whose blank child holds

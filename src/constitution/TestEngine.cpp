@@ -16,34 +16,34 @@ std::string cp1251(std::string_view utf8) {
 } // namespace
 
 void TestEngine::restart() {
-    QuestionIndex = 0;
-    VataScore = 0;
-    PittaScore = 0;
-    KaphaScore = 0;
+    statementIndex = 0;
+    vataPoints = 0;
+    pittaPoints = 0;
+    kaphaPoints = 0;
 }
 
 bool TestEngine::answer(int points) {
     if (!canAnswer(points))
         return false;
     // The block is that of the statement just answered, so it is chosen before the index moves on.
-    if (QuestionIndex < kBlockSize)
-        VataScore += points;
-    else if (QuestionIndex < 2 * kBlockSize)
-        PittaScore += points;
+    if (statementIndex < kBlockSize)
+        vataPoints += points;
+    else if (statementIndex < 2 * kBlockSize)
+        pittaPoints += points;
     else
-        KaphaScore += points;
-    ++QuestionIndex;
+        kaphaPoints += points;
+    ++statementIndex;
     return true;
 }
 
 std::string TestEngine::progressText() const {
     // Once finished, the last statement stays on display, so the count never passes 138.
-    const int shown = std::min(QuestionIndex, kStatementCount - 1) + 1;
+    const int shown = std::min(statementIndex, kStatementCount - 1) + 1;
     return std::to_string(shown) + cp1251(" из ") + std::to_string(kStatementCount);
 }
 
 std::string TestEngine::result() const {
-    return classify(VataScore, PittaScore, KaphaScore);
+    return classify(vataPoints, pittaPoints, kaphaPoints);
 }
 
 std::string TestEngine::classify(int vata, int pitta, int kapha) {

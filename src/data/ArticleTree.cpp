@@ -45,7 +45,7 @@ ArticleTree::ArticleTree() = default;
 ArticleTree::~ArticleTree() = default;
 
 ArticleNode& ArticleTree::attach(ArticleNode& parent, int row, std::string caption,
-                                 std::unique_ptr<TInfo> info) {
+                                 std::unique_ptr<ArticlePayload> info) {
     if (observer_)
         observer_->aboutToInsert(outward(&parent), row);
     auto node = std::make_unique<ArticleNode>();
@@ -84,20 +84,20 @@ void ArticleTree::detachedSizeChange(ArticleNode* from, int delta) {
         n->subtreeSize_ += delta;
 }
 
-ArticleNode& ArticleTree::addRoot(std::string caption, std::unique_ptr<TInfo> info) {
+ArticleNode& ArticleTree::addRoot(std::string caption, std::unique_ptr<ArticlePayload> info) {
     return attach(top_, top_.childCount(), std::move(caption), std::move(info));
 }
 
-ArticleNode& ArticleTree::addChild(ArticleNode& parent, std::string caption, std::unique_ptr<TInfo> info) {
+ArticleNode& ArticleTree::addChild(ArticleNode& parent, std::string caption, std::unique_ptr<ArticlePayload> info) {
     return attach(parent, parent.childCount(), std::move(caption), std::move(info));
 }
 
-ArticleNode& ArticleTree::addSibling(ArticleNode& node, std::string caption, std::unique_ptr<TInfo> info) {
+ArticleNode& ArticleTree::addSibling(ArticleNode& node, std::string caption, std::unique_ptr<ArticlePayload> info) {
     ArticleNode& parent = *node.parent_;
     return attach(parent, parent.childCount(), std::move(caption), std::move(info));
 }
 
-ArticleNode& ArticleTree::insertBefore(ArticleNode& node, std::string caption, std::unique_ptr<TInfo> info) {
+ArticleNode& ArticleTree::insertBefore(ArticleNode& node, std::string caption, std::unique_ptr<ArticlePayload> info) {
     return attach(*node.parent_, node.row_, std::move(caption), std::move(info));
 }
 
@@ -256,12 +256,12 @@ ArticleTree::Batch::~Batch() {
         tree_.observer_->reset();
 }
 
-ArticleNode& ArticleTree::Batch::addRoot(std::string caption, std::unique_ptr<TInfo> info) {
+ArticleNode& ArticleTree::Batch::addRoot(std::string caption, std::unique_ptr<ArticlePayload> info) {
     return addChild(tree_.top_, std::move(caption), std::move(info));
 }
 
 ArticleNode& ArticleTree::Batch::addChild(ArticleNode& parent, std::string caption,
-                                          std::unique_ptr<TInfo> info) {
+                                          std::unique_ptr<ArticlePayload> info) {
     auto node = std::make_unique<ArticleNode>();
     node->caption_ = std::move(caption);
     node->info_ = std::move(info);

@@ -51,19 +51,6 @@ inline std::size_t findInBlock(const char* p, char a, char b) {
 }
 #endif
 
-// Position of the first '<' or '>' in `s` at or after `from`, or s.size().
-inline std::size_t findAngleBracket(std::string_view s, std::size_t from) {
-    std::size_t i = from;
-    for (; i + 8 <= s.size(); i += 8) {
-        const std::uint64_t word = loadWord(s.data() + i);
-        if (const std::uint64_t hits = bytesEqual(word, '<') | bytesEqual(word, '>'))
-            return i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
-    }
-    while (i < s.size() && s[i] != '<' && s[i] != '>')
-        ++i;
-    return i;
-}
-
 // Number of '<' and '>' bytes in `s`.
 inline std::size_t countAngleBrackets(std::string_view s) {
     std::size_t count = 0;

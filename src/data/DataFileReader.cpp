@@ -235,8 +235,8 @@ private:
         }
         if (!batch_)
             batch_.emplace(tree_);
-        auto info = std::make_unique<TInfo>();
-        info->ArticleText = unescapeText(text_.value, scratch_);
+        auto info = std::make_unique<ArticlePayload>();
+        info->html = unescapeText(text_.value, scratch_);
         std::string caption(caption_.value);
         if (level_ == 0) {
             // Everything after a root goes below a later one.

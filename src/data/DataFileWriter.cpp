@@ -131,7 +131,7 @@ public:
 // The text trimmed and escaped, as one entry of lines; nothing for an empty text. Escaping both
 // brackets in one pass equals replacing all "<" and then all ">", since "&lt;" holds no ">".
 template <class Out> void writeText(const ArticleNode& node, Out& out) {
-    const std::string_view text = node.info() ? trimView(node.info()->ArticleText) : std::string_view{};
+    const std::string_view text = node.info() ? trimView(node.info()->html) : std::string_view{};
     if (text.empty())
         return;
     out.escaped(text);

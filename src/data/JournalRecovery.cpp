@@ -105,7 +105,7 @@ private:
         if (!node || !node->info())
             return false;
         std::optional<std::string> result =
-            applySplice(draftNode_ == node ? draftText_ : node->info()->ArticleText, e.splice);
+            applySplice(draftNode_ == node ? draftText_ : node->info()->html, e.splice);
         if (!result)
             return false;
         if (e.op == JournalOp::Commit) {
@@ -238,7 +238,7 @@ FoundJournal parseJournal(std::string_view bytes, const DataFileStamp& current) 
 }
 
 void PlainTrees::addBranch(ArticleTree& tree, ArticleNode* beside, bool asChild, const std::string& caption) {
-    auto info = std::make_unique<TInfo>();
+    auto info = std::make_unique<ArticlePayload>();
     if (!beside)
         tree.addRoot(caption, std::move(info));
     else if (asChild)

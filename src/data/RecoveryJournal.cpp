@@ -271,7 +271,7 @@ void RecoveryJournal::recordCommit(const ArticleNode& node, std::string_view tex
 void RecoveryJournal::recordDraft(const ArticleNode& node, std::string_view editorText) {
     // A draft that equals its base changes nothing: an article only looked at, or typed in and undone.
     const std::string_view base = draftNode_ == &node ? std::string_view(draftText_)
-                                  : node.info()       ? std::string_view(node.info()->ArticleText)
+                                  : node.info()       ? std::string_view(node.info()->html)
                                                       : std::string_view();
     if (editorText == base)
         return;
@@ -284,7 +284,7 @@ void RecoveryJournal::recordText(JournalOp op, const ArticleNode& node, std::str
     try {
         const Location at = locate(node);
         const std::string_view base = draftNode_ == &node ? std::string_view(draftText_)
-                                      : node.info()       ? std::string_view(node.info()->ArticleText)
+                                      : node.info()       ? std::string_view(node.info()->html)
                                                           : std::string_view();
         JournalEntry e{.op = op, .tree = at.tree, .node = at.index, .splice = spliceBetween(base, text)};
         if (op == JournalOp::Draft) {

@@ -38,7 +38,7 @@ bool SearchIndexBuilder::countSizes(std::size_t& read, std::size_t budget) {
             return true;
         }
         captionBytes_ += counting_->caption().size() + 1;
-        textBytes_ += (counting_->info() ? counting_->info()->ArticleText.size() : 0) + 1;
+        textBytes_ += (counting_->info() ? counting_->info()->html.size() : 0) + 1;
         counting_ = nextInPreOrder(*counting_);
         read += kNodeCost;
     }
@@ -54,7 +54,7 @@ void SearchIndexBuilder::add(const ArticleNode& node) {
 
     const std::size_t textStart = index_.texts_.size();
     if (node.info())
-        appendVisibleText(node.info()->ArticleText, index_.texts_);
+        appendVisibleText(node.info()->html, index_.texts_);
     foldInPlace(index_.texts_, textStart);
     index_.texts_ += '\0';
     index_.textStarts_.push_back(index_.texts_.size());
@@ -77,7 +77,7 @@ bool SearchIndexBuilder::step(std::size_t sourceBytes) {
         if (read >= sourceBytes)
             return false;
         add(*next_);
-        read += next_->caption().size() + (next_->info() ? next_->info()->ArticleText.size() : 0) + 1;
+        read += next_->caption().size() + (next_->info() ? next_->info()->html.size() : 0) + 1;
         next_ = nextInPreOrder(*next_);
     }
 }

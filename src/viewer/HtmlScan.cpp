@@ -110,44 +110,4 @@ HtmlToken nextHtmlToken(std::string_view text, std::size_t pos) {
     return token;
 }
 
-std::optional<AttributeValue> findAttribute(std::string_view tag, std::string_view lowerName) {
-    std::size_t i = 1; // past "<"
-    while (i < tag.size() && isNameChar(tag[i]))
-        ++i;
-    while (i < tag.size() && tag[i] != '>') {
-        if (isSpace(tag[i]) || tag[i] == '/') {
-            ++i;
-            continue;
-        }
-        const std::size_t nameStart = i;
-        while (i < tag.size() && isNameChar(tag[i]))
-            ++i;
-        if (i == nameStart) // a stray "=" where a name belongs: browsers take it as a name
-            ++i;
-        const std::string_view name = tag.substr(nameStart, i - nameStart);
-        while (i < tag.size() && isSpace(tag[i]))
-            ++i;
-        AttributeValue value{i, i};
-        if (i < tag.size() && tag[i] == '=') {
-            ++i;
-            while (i < tag.size() && isSpace(tag[i]))
-                ++i;
-            if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
-                const std::size_t close = tag.find(tag[i], i + 1);
-                const std::size_t end = close == std::string_view::npos ? tag.size() : close;
-                value = {i + 1, end};
-                i = close == std::string_view::npos ? tag.size() : close + 1;
-            } else {
-                const std::size_t start = i;
-                while (i < tag.size() && !isSpace(tag[i]) && tag[i] != '>')
-                    ++i;
-                value = {start, i};
-            }
-        }
-        if (equalsIgnoringLatinCase(name, lowerName))
-            return value;
-    }
-    return std::nullopt;
-}
-
 } // namespace zelmara

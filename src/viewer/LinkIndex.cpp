@@ -155,8 +155,8 @@ void LinkIndex::index(const ArticleNode& node) {
     thread_local std::vector<ArticleLinkAt> found;
     found.clear();
     // Positions are kept in 32 bits; no article comes near 4 GB.
-    if (const TInfo* info = node.info(); info && info->ArticleText.size() <= UINT32_MAX)
-        findArticleLinks(info->ArticleText, found);
+    if (const ArticlePayload* info = node.info(); info && info->html.size() <= UINT32_MAX)
+        findArticleLinks(info->html, found);
     if (found.empty()) {
         drop(node);
         return;
@@ -174,7 +174,7 @@ void LinkIndex::index(const ArticleNode& node) {
     }
     entry->count = static_cast<std::uint32_t>(found.size());
     Link* to = pool_.data() + entry->first;
-    const std::string_view text = node.info()->ArticleText;
+    const std::string_view text = node.info()->html;
     for (const ArticleLinkAt& link : found) {
         const std::string_view written = text.substr(link.numberBegin, link.numberEnd - link.numberBegin);
         *to++ = {static_cast<std::uint32_t>(link.numberBegin), static_cast<std::uint32_t>(written.size()),
@@ -254,7 +254,7 @@ void LinkIndex::textChanged(const ArticleNode& node) {
 void LinkIndex::restoreTexts(std::vector<LinkRewrite::SavedText> texts) {
     for (LinkRewrite::SavedText& saved : texts) {
         const ArticleNode& node = tree_.nodeAt(saved.index);
-        node.info()->ArticleText = std::move(saved.text);
+        node.info()->html = std::move(saved.text);
         textChanged(node);
     }
 }
@@ -282,7 +282,7 @@ LinkRewrite LinkIndex::rewrite(const Shift& shift) {
             __builtin_prefetch(entries_[touched[k + kPayloadAhead]].info);
         if (k + kTextAhead < touched.size()) {
             const Entry& ahead = entries_[touched[k + kTextAhead]];
-            __builtin_prefetch(ahead.info->ArticleText.data() + pool_[ahead.first].begin);
+            __builtin_prefetch(ahead.info->html.data() + pool_[ahead.first].begin);
         }
         rewriteEntry(entries_[touched[k]], shift, result);
     }
@@ -290,75 +290,95 @@ LinkRewrite LinkIndex::rewrite(const Shift& shift) {
     return result;
 }
 
-// Rewrites one article's links; true when its text changed.
-bool LinkIndex::rewriteEntry(Entry& entry, const Shift& shift, LinkRewrite& result) {
-    const ArticleNode& article = *entry.article;
-    std::string& text = entry.info->ArticleText;
-    const std::span<Link> links = linksOf(entry);
-    thread_local std::vector<Shift::Result> outcomes;
-    outcomes.clear();
-    bool changes = false;
-    bool save = false;
-    bool sameLengths = true;
+// What a shift does to one article's links, one outcome per link in text order.
+struct LinkIndex::EntryOutcomes {
+    std::vector<Shift::Result>& results;
+    bool changes = false;    // some link is renumbered, redirected or unlinked
+    bool saveText = false;   // the reverse rewrite cannot give the text back from the links alone
+    bool sameLengths = true; // every new number is as long as the old one
     bool unlinks = false;
-    for (const Link& link : links) {
+};
+
+LinkIndex::EntryOutcomes LinkIndex::sortOutcomes(const Entry& entry, const Shift& shift) const {
+    thread_local std::vector<Shift::Result> results;
+    results.clear();
+    EntryOutcomes sorted{results};
+    for (const Link& link : linksOf(entry)) {
         const Shift::Result r = shift.apply(link.number);
-        outcomes.push_back(r);
-        save = save || !r.reversible;
+        results.push_back(r);
+        sorted.saveText = sorted.saveText || !r.reversible;
         if (r.outcome == Shift::Outcome::Keep)
             continue;
-        changes = true;
+        sorted.changes = true;
         if (r.outcome == Shift::Outcome::Unlink) {
-            unlinks = true;
+            sorted.unlinks = true;
             continue;
         }
         // Only a number in plain decimal comes back from the reverse rewrite as it was written.
-        save = save || !link.plain;
+        sorted.saveText = sorted.saveText || !link.plain;
         if (decimal(r.number).length != link.length)
-            sameLengths = false;
+            sorted.sameLengths = false;
     }
-    if (save)
-        result.savedTexts.push_back({shift.indexBefore(tree_.absoluteIndex(article)), text});
-    if (!changes)
+    return sorted;
+}
+
+// Rewrites one article's links; true when its text changed.
+bool LinkIndex::rewriteEntry(Entry& entry, const Shift& shift, LinkRewrite& result) {
+    const EntryOutcomes outcomes = sortOutcomes(entry, shift);
+    if (outcomes.saveText)
+        result.savedTexts.push_back(
+            {shift.indexBefore(tree_.absoluteIndex(*entry.article)), entry.info->html});
+    if (!outcomes.changes)
         return false;
-    result.changedArticles.push_back(&article);
+    result.changedArticles.push_back(entry.article);
+    if (outcomes.unlinks)
+        unlinkAnchors(entry, outcomes, result);
+    else
+        renumberLinks(entry, outcomes, result);
+    return true;
+}
 
-    if (!unlinks) {
-        // Numbers of the same length are written over the old ones; otherwise the text is copied once,
-        // and the later links' places move with it.
-        std::string rewritten;
-        if (!sameLengths)
-            rewritten.reserve(text.size() + 4 * links.size());
-        std::size_t copied = 0;
-        std::int64_t moved = 0;
-        for (std::size_t i = 0; i < links.size(); ++i) {
-            Link& link = links[i];
-            const std::size_t begin = link.begin;
-            link.begin = static_cast<std::uint32_t>(static_cast<std::int64_t>(begin) + moved);
-            if (outcomes[i].outcome == Shift::Outcome::Keep)
-                continue;
-            const Decimal d = decimal(outcomes[i].number);
-            if (sameLengths) {
-                std::memcpy(text.data() + begin, d.digits, d.length);
-            } else {
-                rewritten.append(text, copied, begin - copied);
-                rewritten.append(d.digits, d.length);
-                copied = begin + link.length;
-                moved += static_cast<std::int64_t>(d.length) - link.length;
-                link.length = static_cast<std::uint32_t>(d.length);
-            }
-            link.number = outcomes[i].number;
-            link.plain = 1;
-            ++(outcomes[i].outcome == Shift::Outcome::Redirect ? result.redirected : result.renumbered);
+// Numbers of the same length are written over the old ones; otherwise the text is copied once, and
+// the later links' places move with it. The entry's links stay indexed, at their new places.
+void LinkIndex::renumberLinks(Entry& entry, const EntryOutcomes& outcomes, LinkRewrite& result) {
+    std::string& text = entry.info->html;
+    const std::span<Link> links = linksOf(entry);
+    std::string rewritten;
+    if (!outcomes.sameLengths)
+        rewritten.reserve(text.size() + 4 * links.size());
+    std::size_t copied = 0;
+    std::int64_t moved = 0;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        Link& link = links[i];
+        const Shift::Result& r = outcomes.results[i];
+        const std::size_t begin = link.begin;
+        link.begin = static_cast<std::uint32_t>(static_cast<std::int64_t>(begin) + moved);
+        if (r.outcome == Shift::Outcome::Keep)
+            continue;
+        const Decimal d = decimal(r.number);
+        if (outcomes.sameLengths) {
+            std::memcpy(text.data() + begin, d.digits, d.length);
+        } else {
+            rewritten.append(text, copied, begin - copied);
+            rewritten.append(d.digits, d.length);
+            copied = begin + link.length;
+            moved += static_cast<std::int64_t>(d.length) - link.length;
+            link.length = static_cast<std::uint32_t>(d.length);
         }
-        if (!sameLengths) {
-            rewritten.append(text, copied);
-            text = std::move(rewritten);
-        }
-        return true;
+        link.number = r.number;
+        link.plain = 1;
+        ++(r.outcome == Shift::Outcome::Redirect ? result.redirected : result.renumbered);
     }
+    if (!outcomes.sameLengths) {
+        rewritten.append(text, copied);
+        text = std::move(rewritten);
+    }
+}
 
-    // Anchors go: write the text anew from the links found in it, which are the indexed ones.
+// Anchors go: the text is written anew from the links found in it, which are the indexed ones, and
+// the article indexed again.
+void LinkIndex::unlinkAnchors(Entry& entry, const EntryOutcomes& outcomes, LinkRewrite& result) {
+    std::string& text = entry.info->html;
     const std::vector<ArticleLinkAt> found = findArticleLinks(text);
     std::string rewritten;
     rewritten.reserve(text.size() + 8 * found.size());
@@ -368,15 +388,16 @@ bool LinkIndex::rewriteEntry(Entry& entry, const Shift& shift, LinkRewrite& resu
         rewritten += with;
         copied = end;
     };
-    for (std::size_t i = 0; i < found.size() && i < outcomes.size(); ++i) {
+    for (std::size_t i = 0; i < found.size() && i < outcomes.results.size(); ++i) {
         const ArticleLinkAt& link = found[i];
-        switch (outcomes[i].outcome) {
+        const Shift::Result& r = outcomes.results[i];
+        switch (r.outcome) {
         case Shift::Outcome::Keep:
             break;
         case Shift::Outcome::Renumber:
         case Shift::Outcome::Redirect:
-            replace(link.numberBegin, link.numberEnd, decimal(outcomes[i].number).view());
-            ++(outcomes[i].outcome == Shift::Outcome::Redirect ? result.redirected : result.renumbered);
+            replace(link.numberBegin, link.numberEnd, decimal(r.number).view());
+            ++(r.outcome == Shift::Outcome::Redirect ? result.redirected : result.renumbered);
             break;
         case Shift::Outcome::Unlink:
             // The anchor's tags go; what it showed stays as plain text.
@@ -389,8 +410,7 @@ bool LinkIndex::rewriteEntry(Entry& entry, const Shift& shift, LinkRewrite& resu
     }
     rewritten.append(text, copied);
     text = std::move(rewritten);
-    index(article); // drops the entry when no link is left
-    return true;
+    index(*entry.article); // drops the entry when no link is left
 }
 
 std::vector<LinkingArticle> LinkIndex::linksTo(const ArticleNode& target) {

@@ -13,7 +13,7 @@ constexpr std::string_view kCrLf = "\r\n";
 
 const std::string& articleText(const ArticleNode& node) {
     static const std::string empty;
-    return node.info() ? node.info()->ArticleText : empty;
+    return node.info() ? node.info()->html : empty;
 }
 
 int decimalDigits(int n) {

@@ -1,7 +1,7 @@
 #include "zelmara/viewer/SitePages.h"
 
 #include "zelmara/data/Cp1251.h"
-#include "zelmara/viewer/LinkRewriter.h"
+#include "zelmara/viewer/ExportLinkRewriter.h"
 #include "zelmara/viewer/PageComposer.h"
 
 namespace zelmara {
@@ -54,7 +54,7 @@ std::string sitePageName(int index) {
 std::string siteArticlePage(const ArticleTree& tree, const ArticleNode& node,
                             std::vector<std::string>& broken) {
     const std::vector<std::string> bodies = selectionPageBodies(tree, &node);
-    const std::string body = rewriteArticleLinks(bodies.back(), tree.count(), sitePageName, broken);
+    const std::string body = pointArticleLinksAtPages(bodies.back(), tree.count(), sitePageName, broken);
     std::string page = cp1251ToUtf8(pageFrame(body));
     // The frame comes first, so its declaration and the end of its head are the first ones.
     page.replace(page.find(kDeclaredCharset), kDeclaredCharset.size(), kUtf8Charset);

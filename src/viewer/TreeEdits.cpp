@@ -6,8 +6,8 @@
 namespace zelmara {
 namespace {
 
-std::unique_ptr<TInfo> payload(std::string text = {}) {
-    return std::make_unique<TInfo>(TInfo{std::move(text)});
+std::unique_ptr<ArticlePayload> payload(std::string text = {}) {
+    return std::make_unique<ArticlePayload>(ArticlePayload{std::move(text)});
 }
 
 ArticleNode* nodeOrNull(const ArticleTree& tree, int index) {
@@ -70,7 +70,7 @@ void RemoveBranch::apply() {
     saved_.clear();
     const int topLevel = node.level();
     auto save = [&](const ArticleNode& n) {
-        std::string text = n.info() ? std::move(n.info()->ArticleText) : std::string();
+        std::string text = n.info() ? std::move(n.info()->html) : std::string();
         saved_.push_back({n.level() - topLevel, n.caption(), std::move(text)});
     };
     save(node);
@@ -144,7 +144,7 @@ CommitText::CommitText(ArticleTree& tree, LinkIndex& links, int index, std::stri
     : TreeEdit(tree, links), index_(index), text_(std::move(text)) {}
 
 void CommitText::apply() {
-    oldText_ = tree_.nodeAt(index_).info()->ArticleText;
+    oldText_ = tree_.nodeAt(index_).info()->html;
     put(text_);
 }
 
@@ -154,7 +154,7 @@ void CommitText::revert() {
 
 void CommitText::put(std::string text) {
     const ArticleNode& node = tree_.nodeAt(index_);
-    node.info()->ArticleText = std::move(text);
+    node.info()->html = std::move(text);
     links_.textChanged(node);
 }
 

@@ -24,7 +24,7 @@ TestEngine answeredAll(int points) {
 
 TEST(TestEngineTest, startsAtStatementOne) {
     TestEngine engine;
-    EXPECT_EQ(engine.QuestionIndex, 0);
+    EXPECT_EQ(engine.statementIndex, 0);
     EXPECT_FALSE(engine.finished());
     EXPECT_EQ(engine.progressText(), cp("1 из 138"));
 }
@@ -43,11 +43,11 @@ TEST(TestEngineTest, answerAddsToTheBlockOfTheStatementJustAnswered) {
             ASSERT_TRUE(engine.answer(1));
             ++answered;
         }
-        EXPECT_EQ(engine.VataScore, mark.after.vata) << "after statement " << mark.statement;
-        EXPECT_EQ(engine.PittaScore, mark.after.pitta) << "after statement " << mark.statement;
-        EXPECT_EQ(engine.KaphaScore, mark.after.kapha) << "after statement " << mark.statement;
+        EXPECT_EQ(engine.vataPoints, mark.after.vata) << "after statement " << mark.statement;
+        EXPECT_EQ(engine.pittaPoints, mark.after.pitta) << "after statement " << mark.statement;
+        EXPECT_EQ(engine.kaphaPoints, mark.after.kapha) << "after statement " << mark.statement;
     }
-    EXPECT_EQ(engine.QuestionIndex, 138);
+    EXPECT_EQ(engine.statementIndex, 138);
 }
 
 TEST(TestEngineTest, progressNeverPasses138) {
@@ -65,21 +65,21 @@ TEST(TestEngineTest, answerWithoutChoiceOrAfterTheLastIsIgnored) {
     EXPECT_FALSE(engine.canAnswer(-1));
     EXPECT_TRUE(engine.canAnswer(0));
     EXPECT_FALSE(engine.answer(-1));
-    EXPECT_EQ(engine.QuestionIndex, 0);
+    EXPECT_EQ(engine.statementIndex, 0);
 
     engine = answeredAll(2);
     EXPECT_FALSE(engine.canAnswer(2));
     EXPECT_FALSE(engine.answer(2));
-    EXPECT_EQ(engine.QuestionIndex, 138);
-    EXPECT_EQ(engine.KaphaScore, 92);
+    EXPECT_EQ(engine.statementIndex, 138);
+    EXPECT_EQ(engine.kaphaPoints, 92);
 }
 
 TEST(TestEngineTest, allZeroGivesVataAllTwoGivesAllThree) {
     TestEngine zero = answeredAll(0);
     EXPECT_EQ(zero.result(), cp("Вата"));
     TestEngine two = answeredAll(2);
-    EXPECT_EQ(two.VataScore, 92);
-    EXPECT_EQ(two.PittaScore, 92);
+    EXPECT_EQ(two.vataPoints, 92);
+    EXPECT_EQ(two.pittaPoints, 92);
     EXPECT_EQ(two.result(), cp("Вата-Питта-Капха"));
     EXPECT_EQ(two.result().size(), 16u);
 }
@@ -87,10 +87,10 @@ TEST(TestEngineTest, allZeroGivesVataAllTwoGivesAllThree) {
 TEST(TestEngineTest, restartClearsEverything) {
     TestEngine engine = answeredAll(1);
     engine.restart();
-    EXPECT_EQ(engine.QuestionIndex, 0);
-    EXPECT_EQ(engine.VataScore + engine.PittaScore + engine.KaphaScore, 0);
+    EXPECT_EQ(engine.statementIndex, 0);
+    EXPECT_EQ(engine.vataPoints + engine.pittaPoints + engine.kaphaPoints, 0);
     EXPECT_TRUE(engine.answer(2));
-    EXPECT_EQ(engine.VataScore, 2);
+    EXPECT_EQ(engine.vataPoints, 2);
 }
 
 struct ClassifyCase {

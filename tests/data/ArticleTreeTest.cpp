@@ -13,8 +13,8 @@ using namespace zelmara;
 
 namespace {
 
-std::unique_ptr<TInfo> info(std::string text = {}) {
-    return std::make_unique<TInfo>(TInfo{std::move(text)});
+std::unique_ptr<ArticlePayload> info(std::string text = {}) {
+    return std::make_unique<ArticlePayload>(ArticlePayload{std::move(text)});
 }
 
 // Captions of the whole tree in pre-order, with a '.' per level: "A .A1 .A2 B".
@@ -99,7 +99,7 @@ TEST_F(SmallTree, movingBBeforeA_renumbersEveryNode) {
     EXPECT_EQ(&tree.nodeAt(0), &b);
     EXPECT_EQ(&tree.nodeAt(1), &a);
     EXPECT_EQ(&tree.nodeAt(3), &a2);
-    EXPECT_EQ(b.info()->ArticleText, "b"); // the moved node keeps its payload
+    EXPECT_EQ(b.info()->html, "b"); // the moved node keeps its payload
     expectConsistent(tree);
 }
 
@@ -309,7 +309,7 @@ TEST_F(SmallTree, adopt_takesTheOtherTreesNodesInPlaceOfItsOwn) {
 
     EXPECT_EQ(shape(tree), "R .C S");
     EXPECT_EQ(&tree.nodeAt(0), &r); // the same nodes, not copies
-    EXPECT_EQ(r.info()->ArticleText, "r");
+    EXPECT_EQ(r.info()->html, "r");
     expectConsistent(tree);
     EXPECT_EQ(read.count(), 0);
     EXPECT_EQ(read.firstRoot(), nullptr);

@@ -148,13 +148,13 @@ namespace {
 // The data file of version `n`: one article captioned "v<n>".
 std::string versionBytes(int n) {
     ArticleTree first, second;
-    first.addRoot("v" + std::to_string(n), std::make_unique<TInfo>());
+    first.addRoot("v" + std::to_string(n), std::make_unique<ArticlePayload>());
     return bookBytes(first, second);
 }
 
 void saveVersion(const std::filesystem::path& file, int n) {
     ArticleTree first, second;
-    first.addRoot("v" + std::to_string(n), std::make_unique<TInfo>());
+    first.addRoot("v" + std::to_string(n), std::make_unique<ArticlePayload>());
     saveBookFile(file, first, second);
 }
 

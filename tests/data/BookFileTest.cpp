@@ -17,8 +17,8 @@ TEST_F(BookFileTest, namedFile_isReadAndSavedAsItIs_whateverTheFolderHolds) {
     EXPECT_EQ(file.forWriting(), folder / "книга.dat");
 
     ArticleTree first, second;
-    first.addRoot("A", std::make_unique<TInfo>(TInfo{"a"}));
-    second.addRoot("D", std::make_unique<TInfo>());
+    first.addRoot("A", std::make_unique<ArticlePayload>(ArticlePayload{"a"}));
+    second.addRoot("D", std::make_unique<ArticlePayload>());
     saveBookFile(file.forWriting(), first, second);
 
     ArticleTree first2, second2;

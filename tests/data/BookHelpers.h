@@ -16,8 +16,8 @@
 
 namespace zelmara::test {
 
-inline std::unique_ptr<TInfo> info(std::string text = {}) {
-    return std::make_unique<TInfo>(TInfo{std::move(text)});
+inline std::unique_ptr<ArticlePayload> info(std::string text = {}) {
+    return std::make_unique<ArticlePayload>(ArticlePayload{std::move(text)});
 }
 
 inline const std::string kEmptyBook = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"

@@ -47,8 +47,8 @@ TEST_F(DataFileLocationTest, noDataFile_leavesTreesEmptyAndSaysSo) {
 
 TEST_F(DataFileLocationTest, readsTheFileWrittenUnderTheOtherSpelling) {
     ArticleTree first, second;
-    first.addRoot("A", std::make_unique<TInfo>(TInfo{"a"}));
-    second.addRoot("D", std::make_unique<TInfo>());
+    first.addRoot("A", std::make_unique<ArticlePayload>(ArticlePayload{"a"}));
+    second.addRoot("D", std::make_unique<ArticlePayload>());
     writeFile(folder / "MorLenka.DAT", "stale");
     saveBookFile(dataFileForWriting(folder), first, second);
     EXPECT_EQ(names(), (std::vector<std::string>{"MorLenka.DAT", "MorLenka.DAT.1"})); // its backup too
@@ -85,7 +85,7 @@ TEST_F(DataFileLocationTest, folderThatCannotBeListed_usualNamesTriedDirectly) {
         {{"MORLENKA.DAT"}, ""},
     };
     ArticleTree first, second;
-    first.addRoot("New", std::make_unique<TInfo>());
+    first.addRoot("New", std::make_unique<ArticlePayload>());
     const std::string saved = bookBytes(first, second);
     std::filesystem::permissions(folder, std::filesystem::perms(0711));
     for (const Case& c : cases) {

@@ -203,7 +203,7 @@ TEST(DataFileReaderTest, escapesAtEveryOffsetOfALongText_comeBack) {
         for (const auto& c : cases) {
             Book book(first("<Item><Caption>A</Caption><Text>" + c.stored + "</Text></Item>"));
             ASSERT_EQ(book.first.count(), 1);
-            EXPECT_EQ(book.first.firstRoot()->info()->ArticleText, c.read) << c.stored;
+            EXPECT_EQ(book.first.firstRoot()->info()->html, c.read) << c.stored;
         }
     }
 }
@@ -238,7 +238,7 @@ TEST(DataFileReaderTest, report_tellsWhatWasPassedOverSilently) {
 
 TEST(DataFileReaderTest, loadSection_appendsAfterNodesAlreadyThere) {
     ArticleTree tree;
-    tree.addRoot("Old", std::make_unique<TInfo>());
+    tree.addRoot("Old", std::make_unique<ArticlePayload>());
     SectionReport report;
     loadSection("<Dorv><Item><Text>t</Text><Item><Caption>N</Caption></Item></Item></Dorv>", kSecondSection,
                 tree, &report);

@@ -56,7 +56,7 @@ std::string randomArticle(std::mt19937& rng) {
 void fillRandomly(ArticleTree& tree, std::mt19937& rng, int nodes) {
     std::vector<ArticleNode*> all;
     for (int i = 0; i < nodes; ++i) {
-        auto info = std::make_unique<TInfo>(TInfo{randomArticle(rng)});
+        auto info = std::make_unique<ArticlePayload>(ArticlePayload{randomArticle(rng)});
         if (all.empty() || rng() % 5 == 0)
             all.push_back(&tree.addRoot(randomCaption(rng), std::move(info)));
         else
@@ -72,7 +72,7 @@ void expectSameAfterTrimming(const ArticleTree& written, const ArticleTree& read
         ASSERT_EQ(r.level(), w.level()) << i;
         ASSERT_EQ(r.childCount(), w.childCount()) << i;
         ASSERT_EQ(r.caption(), trim(w.caption())) << i;
-        ASSERT_EQ(r.info()->ArticleText, trim(w.info()->ArticleText)) << i;
+        ASSERT_EQ(r.info()->html, trim(w.info()->html)) << i;
     }
 }
 

@@ -15,8 +15,8 @@
 
 namespace zelmara::test {
 
-inline std::unique_ptr<TInfo> info(std::string text = {}) {
-    return std::make_unique<TInfo>(TInfo{std::move(text)});
+inline std::unique_ptr<ArticlePayload> info(std::string text = {}) {
+    return std::make_unique<ArticlePayload>(ArticlePayload{std::move(text)});
 }
 
 inline const std::string kSmallBook = "<Morlenka>"
@@ -71,7 +71,7 @@ public:
     }
     void commit(ArticleNode& node, std::string text) {
         journal->recordCommit(node, text);
-        node.info()->ArticleText = std::move(text);
+        node.info()->html = std::move(text);
         draftNode = nullptr;
     }
     void type(ArticleNode& node, std::string editorText) {
@@ -84,7 +84,7 @@ public:
     std::string expected() const {
         if (!draftNode)
             return live.dump();
-        std::string& text = draftNode->info()->ArticleText;
+        std::string& text = draftNode->info()->html;
         const std::string kept = text;
         text = trim(draft);
         std::string out = live.dump();

@@ -174,7 +174,7 @@ TEST_F(RecoveryJournalTest, randomSessions_replayToTheLiveBook) {
                     text.insert(rng() % (text.size() + 1), randomText(rng));
                     s.type(*s.draftNode, text);
                 } else if (node) {
-                    s.type(*node, node->info()->ArticleText + randomText(rng));
+                    s.type(*node, node->info()->html + randomText(rng));
                 }
                 break;
             }
@@ -192,7 +192,7 @@ TEST_F(RecoveryJournalTest, typingInALargeArticle_recordsOnlyTheBytesAroundTheCa
                                  replaceAll(replaceAll(article, "<", "&lt;"), ">", "&gt;") +
                                  "</Text></Item></Morlenka>");
     ArticleNode& big = *s.live.first.root(0);
-    std::string text = big.info()->ArticleText;
+    std::string text = big.info()->html;
     for (int i = 0; i < 100; ++i) {
         text.insert(text.size() / 2 + static_cast<std::size_t>(i) * 10, "ab");
         s.type(big, text);
@@ -226,7 +226,7 @@ TEST_F(RecoveryJournalTest, resumedAfterACrash_cutsTheDamagedEnd_settlesTheDraft
     journal.resume(found.lengthAfter(result.applied), result.draftSettled);
     // Typing on in the article whose draft was settled takes the settled text as its base.
     journal.recordDraft(*restarted.first.root(1), "typed, never committed, and more");
-    restarted.first.root(1)->info()->ArticleText = "typed, never committed, and more";
+    restarted.first.root(1)->info()->html = "typed, never committed, and more";
     journal.recordRename(*restarted.second.root(0), "D renamed");
     restarted.second.setCaption(*restarted.second.root(0), "D renamed");
     EXPECT_EQ(journal.failure(), "");

@@ -31,8 +31,8 @@ inline std::string dump(const ArticleTree& tree) {
         if (!out.empty())
             out += " | ";
         out += std::string(static_cast<std::size_t>(n->level()), '.') + n->caption();
-        if (n->info() && !n->info()->ArticleText.empty())
-            out += ":" + n->info()->ArticleText;
+        if (n->info() && !n->info()->html.empty())
+            out += ":" + n->info()->html;
     }
     return out;
 }

@@ -13,7 +13,7 @@ using test::cp;
 using test::utf8;
 
 ArticleNode& add(ArticleTree& tree, ArticleNode* parent, std::string_view caption, std::string_view text) {
-    auto info = std::make_unique<TInfo>(TInfo{cp(text)});
+    auto info = std::make_unique<ArticlePayload>(ArticlePayload{cp(text)});
     return parent ? tree.addChild(*parent, cp(caption), std::move(info))
                   : tree.addRoot(cp(caption), std::move(info));
 }
@@ -112,10 +112,10 @@ TEST_F(SearchRunTest, cancelledRunStopsAndResumesWhereItWas) {
 
 TEST(SearchIndexBuilderTest, buildingInSlicesGivesTheSameIndex) {
     ArticleTree first, second;
-    ArticleNode& root = first.addRoot("A", std::make_unique<TInfo>(TInfo{"<p>one</p>"}));
-    first.addChild(root, "B", std::make_unique<TInfo>(TInfo{"two"}));
+    ArticleNode& root = first.addRoot("A", std::make_unique<ArticlePayload>(ArticlePayload{"<p>one</p>"}));
+    first.addChild(root, "B", std::make_unique<ArticlePayload>(ArticlePayload{"two"}));
     second.addRoot("C", nullptr); // a released payload reads as no text
-    second.addRoot("D", std::make_unique<TInfo>(TInfo{"three"}));
+    second.addRoot("D", std::make_unique<ArticlePayload>(ArticlePayload{"three"}));
     const SearchIndex whole = buildSearchIndex(first, second);
 
     SearchIndexBuilder builder(first, second);

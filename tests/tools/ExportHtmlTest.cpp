@@ -21,7 +21,7 @@ std::string cp(std::string_view utf8) {
 }
 
 void addRoot(ArticleTree& tree, std::string_view caption, std::string_view text) {
-    tree.addRoot(cp(caption), std::make_unique<TInfo>(TInfo{cp(text)}));
+    tree.addRoot(cp(caption), std::make_unique<ArticlePayload>(ArticlePayload{cp(text)}));
 }
 
 // Every href of a page, in order.
@@ -44,7 +44,7 @@ protected:
         addRoot(first, "Озеро <&>", "\r\n");
         addRoot(second, "Дорв", "   ");
         first.addChild(*first.root(1), cp("Бухта"),
-                       std::make_unique<TInfo>(TInfo{"<a href=\"tree0\">up</a>"}));
+                       std::make_unique<ArticlePayload>(ArticlePayload{"<a href=\"tree0\">up</a>"}));
         const std::string path = file("book.dat").string();
         saveBookFile(path, first, second);
         return path;

@@ -73,7 +73,7 @@ TEST(SampleBookTest, everyArticleLinkLandsOnTheArticleItNames) {
     for (int t = 0; t < 2; ++t) {
         for (int i = 0; i < trees[t].count(); ++i) {
             const ArticleNode& node = trees[t].nodeAt(i);
-            const std::string& text = node.info()->ArticleText;
+            const std::string& text = node.info()->html;
             for (const Link& link : linksIn(text)) {
                 const std::string label = cp1251ToUtf8(link.text);
                 const std::string where =
@@ -111,9 +111,9 @@ TEST(SampleBookTest, showsEveryKindOfPage) {
     for (ArticleTree* tree : {&first, &second}) {
         for (int i = 0; i < tree->count(); ++i) {
             const ArticleNode& node = tree->nodeAt(i);
-            blankWithChildren += node.info()->ArticleText.empty() && node.hasChildren();
+            blankWithChildren += node.info()->html.empty() && node.hasChildren();
             deepest = std::max(deepest, node.level());
-            allText += node.info()->ArticleText;
+            allText += node.info()->html;
         }
     }
     EXPECT_GE(blankWithChildren, 3);

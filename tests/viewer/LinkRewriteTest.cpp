@@ -81,7 +81,7 @@ TEST_P(LinkRewriteTest, rewritesExactlyTheMovedTargetsAndUndoesExactly) {
         const std::string expected = changed != c.changed.end()  ? changed->second
                                      : original != c.texts.end() ? original->second
                                                                  : "";
-        EXPECT_EQ(node.info()->ArticleText, expected) << node.caption();
+        EXPECT_EQ(node.info()->html, expected) << node.caption();
     }
     const std::string after = picture(tree);
 

@@ -22,7 +22,7 @@ inline void buildOutline(ArticleTree& tree, const std::string& outline) {
         if (level == std::string::npos)
             continue;
         path.resize(level);
-        auto info = std::make_unique<TInfo>();
+        auto info = std::make_unique<ArticlePayload>();
         ArticleNode& node = level == 0 ? tree.addRoot(line.substr(level), std::move(info))
                                        : tree.addChild(*path.back(), line.substr(level), std::move(info));
         path.push_back(&node);
@@ -49,7 +49,7 @@ inline int indexOf(const ArticleTree& tree, const std::string& caption) {
 }
 
 inline std::string& textOf(const ArticleTree& tree, const std::string& caption) {
-    return nodeCaptioned(tree, caption).info()->ArticleText;
+    return nodeCaptioned(tree, caption).info()->html;
 }
 
 // The whole tree, shape, captions and texts, as one string to compare.
@@ -58,7 +58,7 @@ inline std::string picture(const ArticleTree& tree) {
     for (int i = 0; i < tree.count(); ++i) {
         const ArticleNode& node = tree.nodeAt(i);
         out += std::string(static_cast<std::size_t>(node.level()), ' ') + node.caption() + ": " +
-               (node.info() ? node.info()->ArticleText : "<no payload>") + "\n";
+               (node.info() ? node.info()->html : "<no payload>") + "\n";
     }
     return out;
 }

@@ -18,8 +18,8 @@ std::string cp(std::string_view utf8) {
     return utf8ToCp1251(utf8).bytes;
 }
 
-std::unique_ptr<TInfo> info(std::string text) {
-    return std::make_unique<TInfo>(TInfo{std::move(text)});
+std::unique_ptr<ArticlePayload> info(std::string text) {
+    return std::make_unique<ArticlePayload>(ArticlePayload{std::move(text)});
 }
 
 // Roots A (children A1 with A1a and A1b, A2 and A3) and B (child B1):

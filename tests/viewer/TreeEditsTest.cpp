@@ -31,14 +31,14 @@ public:
         for (int i = 0; i < 40; ++i) {
             ArticleNode* parent =
                 tree_.count() == 0 || pick(4) == 0 ? nullptr : &tree_.nodeAt(pick(tree_.count()));
-            auto info = std::make_unique<TInfo>();
+            auto info = std::make_unique<ArticlePayload>();
             if (parent)
                 tree_.addChild(*parent, newCaption(), std::move(info));
             else
                 tree_.addRoot(newCaption(), std::move(info));
         }
         for (int i = 0; i < tree_.count(); ++i)
-            tree_.nodeAt(i).info()->ArticleText = randomText();
+            tree_.nodeAt(i).info()->html = randomText();
         first_ = picture(tree_);
     }
 
@@ -123,7 +123,7 @@ private:
         for (int i = 0; i < tree_.count(); ++i) {
             const ArticleNode& node = tree_.nodeAt(i);
             std::vector<std::string>& list = all[node.caption()];
-            for (const ArticleLinkAt& link : findArticleLinks(node.info()->ArticleText))
+            for (const ArticleLinkAt& link : findArticleLinks(node.info()->html))
                 list.push_back(link.number >= 0 && link.number < tree_.count()
                                    ? tree_.nodeAt(link.number).caption()
                                    : kOutside);

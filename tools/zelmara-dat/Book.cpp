@@ -50,7 +50,7 @@ void forEachNode(const ArticleTree& tree,
 
 const std::string& articleTextOf(const ArticleNode& node) {
     static const std::string empty;
-    return node.info() ? node.info()->ArticleText : empty;
+    return node.info() ? node.info()->html : empty;
 }
 
 } // namespace zelmara::dat

@@ -10,10 +10,6 @@ BevelPanel::BevelPanel(Bevel outer, Bevel inner, const QColor& colour, QWidget* 
     fillBackground(this, colour);
 }
 
-int BevelPanel::bevelWidth() const {
-    return (outer_ != Bevel::None) + (inner_ != Bevel::None);
-}
-
 void BevelPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QRect r = rect();

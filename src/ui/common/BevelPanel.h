@@ -11,9 +11,6 @@ public:
 
     BevelPanel(Bevel outer, Bevel inner, const QColor& colour, QWidget* parent = nullptr);
 
-    // Pixels the bevels take on each side.
-    int bevelWidth() const;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -107,7 +107,7 @@ void EditHistory::rename(ArticleTreeView& tree, const ArticleNode& node, std::st
 }
 
 void EditHistory::commitText(const ArticleNode& node, std::string text) {
-    if (node.info()->ArticleText == text)
+    if (node.info()->html == text)
         return;
     ArticleTreeView& tree = viewOf(node);
     ArticleTree& nodes = tree.articleTree();

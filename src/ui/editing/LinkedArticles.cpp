@@ -31,7 +31,7 @@ std::vector<LinkedArticleRow> linkedArticleRows(zelmara::LinkIndex& links,
     std::vector<LinkedArticleRow> rows;
     for (const zelmara::LinkingArticle& linking : links.linksTo(target)) {
         const zelmara::LinkSnippet s =
-            zelmara::linkSnippet(linking.article->info()->ArticleText, linking.firstLinkAt);
+            zelmara::linkSnippet(linking.article->info()->html, linking.firstLinkAt);
         QString snippet = fromCp1251(s.before);
         if (!snippet.isEmpty())
             snippet += QLatin1Char(' ');

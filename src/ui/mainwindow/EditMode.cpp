@@ -64,7 +64,7 @@ void MainWindow::commitEditedArticle() {
     recovery_->recordCommit(*currentNode_, text);
     history_->commitText(*currentNode_, std::move(text));
     // The stored text alone, without the heading or the child links, until the page is next composed.
-    articlePanel_->showPage(currentNode_->info()->ArticleText);
+    articlePanel_->showPage(currentNode_->info()->html);
     articlePanel_->clearArticleModified();
     book_.unsavedChanges = true;
     reading_.search->invalidate();

@@ -129,7 +129,7 @@ void MainWindow::onTabChanged() {
 void MainWindow::showArticle(ArticleTreeView* tree, zelmara::ArticleNode* node) {
     commitEditedArticle();
     if (node) {
-        articlePanel_->loadArticle(fromCp1251(node->info()->ArticleText));
+        articlePanel_->loadArticle(fromCp1251(node->info()->html));
         articlePanel_->showPages(zelmara::selectionPageBodies(tree->articleTree(), node));
     } else {
         articlePanel_->loadArticle(QString());

@@ -70,7 +70,7 @@ QStringList SearchResultsModel::snippet(int row) const {
     const zelmara::Snippet s =
         hit.inCaption
             ? zelmara::captionSnippet(node.caption(), key_)
-            : zelmara::textSnippet(node.info() ? std::string_view(node.info()->ArticleText) : "", key_);
+            : zelmara::textSnippet(node.info() ? std::string_view(node.info()->html) : "", key_);
     const QStringList parts{fromUtf8(s.before), fromUtf8(s.match), fromUtf8(s.after)};
     snippets_.insert(row, parts);
     return parts;

@@ -279,11 +279,11 @@ void TestPage::clearChoice() {
 
 void TestPage::showStatement() {
     progressLabel_->setText(fromCp1251(engine_.progressText()));
-    statementLabel_->setText(statements_.value(engine_.QuestionIndex));
+    statementLabel_->setText(statements_.value(engine_.statementIndex));
 }
 
 void TestPage::showScores() {
-    setBarHeight(vataBar_, engine_.VataScore);
-    setBarHeight(pittaBar_, engine_.PittaScore);
-    setBarHeight(kaphaBar_, engine_.KaphaScore);
+    setBarHeight(vataBar_, engine_.vataPoints);
+    setBarHeight(pittaBar_, engine_.pittaPoints);
+    setBarHeight(kaphaBar_, engine_.kaphaPoints);
 }

@@ -116,7 +116,7 @@ private slots:
         w().toggleEditMode();
         f_->editor()->setArticleText(QStringLiteral("Знак € и иероглиф 中"));
         w().toggleEditMode();
-        QCOMPARE(w().currentNode()->info()->ArticleText,
+        QCOMPARE(w().currentNode()->info()->html,
                  toCp1251(QStringLiteral("Знак € и иероглиф &#20013;")).value());
         QCOMPARE(f_->page(), QStringLiteral("Знак € и иероглиф 中"));
     }

@@ -42,7 +42,7 @@ inline QString picture(const zelmara::ArticleTree& tree) {
         const zelmara::ArticleNode& node = tree.nodeAt(i);
         out += QString(node.level() * 2, QLatin1Char(' ')) + fromCp1251(node.caption()) +
                QStringLiteral(" | ") +
-               (node.info() ? fromCp1251(node.info()->ArticleText) : QStringLiteral("<no payload>")) +
+               (node.info() ? fromCp1251(node.info()->html) : QStringLiteral("<no payload>")) +
                QLatin1Char('\n');
     }
     return out;

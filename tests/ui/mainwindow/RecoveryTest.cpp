@@ -280,10 +280,10 @@ private:
         zelmara::ArticleNode* node = w().currentNode();
         if (!node || !f_->editor()->isArticleModified())
             return bookBytes();
-        std::string kept = std::exchange(node->info()->ArticleText,
+        std::string kept = std::exchange(node->info()->html,
                                          zelmara::trim(toCp1251WithCharRefs(f_->editor()->articleText())));
         const QByteArray bytes = bookBytes();
-        node->info()->ArticleText = std::move(kept);
+        node->info()->html = std::move(kept);
         return bytes;
     }
 

@@ -104,7 +104,7 @@ private:
             f_->tabs()->setCurrentIndex(treeIndex);
             zelmara::ArticleTree& nodes = f_->nodes(treeIndex);
             for (int i = 0; i < nodes.count(); ++i) {
-                const std::string& text = nodes.nodeAt(i).info()->ArticleText;
+                const std::string& text = nodes.nodeAt(i).info()->html;
                 const QString article = captionOf(&nodes.nodeAt(i));
                 for (const zelmara::ArticleLinkAt& link : zelmara::findArticleLinks(text)) {
                     f_->browser()->followLink(fromCp1251(std::string_view(text).substr(

@@ -102,8 +102,8 @@ private slots:
         zelmara::ArticleTree first;
         zelmara::ArticleTree second;
         zelmara::loadBook(toCp1251(kFixtureBook).value(), first, second);
-        auto info = std::make_unique<zelmara::TInfo>();
-        info->ArticleText = toCp1251(QStringLiteral("Статья <i>новой</i> ветви")).value();
+        auto info = std::make_unique<zelmara::ArticlePayload>();
+        info->html = toCp1251(QStringLiteral("Статья <i>новой</i> ветви")).value();
         first.addChild(first.nodeAt(5), toCp1251(QStringLiteral("Новая ветвь")).value(), std::move(info));
         first.remove(first.nodeAt(1));
         second.setCaption(second.nodeAt(1), toCp1251(QStringLiteral("Раздел первый")).value());

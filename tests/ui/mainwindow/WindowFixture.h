@@ -33,7 +33,7 @@ inline QString captionOf(const zelmara::ArticleNode* node) {
 }
 
 inline QString textOf(const zelmara::ArticleNode* node) {
-    return node && node->info() ? fromCp1251(node->info()->ArticleText) : QString();
+    return node && node->info() ? fromCp1251(node->info()->html) : QString();
 }
 
 class WindowFixture {

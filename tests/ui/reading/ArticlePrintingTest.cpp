@@ -9,7 +9,7 @@
 
 using zelmara::ArticleNode;
 using zelmara::ArticleTree;
-using zelmara::TInfo;
+using zelmara::ArticlePayload;
 
 class ArticlePrintingTest : public QObject {
     Q_OBJECT
@@ -64,7 +64,7 @@ private slots:
 
 private:
     ArticleNode& add(ArticleNode* parent, const char* caption, const char* text) {
-        auto info = std::make_unique<TInfo>(TInfo{toCp1251(QString::fromUtf8(text)).value()});
+        auto info = std::make_unique<ArticlePayload>(ArticlePayload{toCp1251(QString::fromUtf8(text)).value()});
         const std::string bytes = toCp1251(QString::fromUtf8(caption)).value();
         return parent ? tree_.addChild(*parent, bytes, std::move(info))
                       : tree_.addRoot(bytes, std::move(info));

@@ -124,8 +124,8 @@ QByteArray ScriptedEdits::held() const {
     if (!node || !editor_->isArticleModified())
         return QByteArray::fromStdString(zelmara::bookBytes(book.first, book.second));
     std::string kept =
-        std::exchange(node->info()->ArticleText, zelmara::trim(toCp1251WithCharRefs(editor_->articleText())));
+        std::exchange(node->info()->html, zelmara::trim(toCp1251WithCharRefs(editor_->articleText())));
     QByteArray bytes = QByteArray::fromStdString(zelmara::bookBytes(book.first, book.second));
-    node->info()->ArticleText = std::move(kept);
+    node->info()->html = std::move(kept);
     return bytes;
 }

@@ -94,7 +94,7 @@ private slots:
         QVERIFY(widget("resultPanel")->isHidden());
         for (QWidget* bar : {widget("vataBar"), widget("pittaBar"), widget("kaphaBar")})
             QVERIFY(!bar->isVisibleTo(page_.get()));
-        QCOMPARE(engine_.QuestionIndex, 0);
+        QCOMPARE(engine_.statementIndex, 0);
     }
 
     void restart_no_changesNothing() {
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(page_->chosenAnswer(), 1);
         QVERIFY(button("nextButton")->isEnabled());
         QCOMPARE(widget("vataBar")->height(), 2);
-        QCOMPARE(engine_.VataScore, 2);
+        QCOMPARE(engine_.vataPoints, 2);
     }
 
     void centreFrame_truncatesTowardZero_data() {
@@ -150,7 +150,7 @@ private slots:
         activate();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
         QCOMPARE(label("progressLabel")->text(), QStringLiteral("2 из 138"));
-        QCOMPARE(engine_.VataScore, points);
+        QCOMPARE(engine_.vataPoints, points);
         QCOMPARE(page_->chosenAnswer(), -1);
         QCOMPARE(QApplication::focusWidget(), answer(0));
     }
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), answer(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(label("progressLabel")->text(), QStringLiteral("2 из 138"));
-        QCOMPARE(engine_.VataScore, 1);
+        QCOMPARE(engine_.vataPoints, 1);
         QCOMPARE(QApplication::focusWidget(), answer(0));
     }
 
@@ -196,7 +196,7 @@ private slots:
         choose(2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(label("progressLabel")->text(), QStringLiteral("2 из 138"));
-        QCOMPARE(engine_.VataScore, 2);
+        QCOMPARE(engine_.vataPoints, 2);
     }
 
     // Enter never restarts the test: not after the last answer, not with the focus on the button.
@@ -210,7 +210,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
         QVERIFY(prompts_.questions.isEmpty());
-        QCOMPARE(engine_.VataScore, 46);
+        QCOMPARE(engine_.vataPoints, 46);
 
         button("restartButton")->setFocus();
         QTest::keyClick(button("restartButton"), Qt::Key_Return);

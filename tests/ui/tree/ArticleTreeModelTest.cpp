@@ -13,8 +13,8 @@ using Place = ArticleTree::Place;
 
 namespace {
 
-std::unique_ptr<zelmara::TInfo> payload() {
-    return std::make_unique<zelmara::TInfo>();
+std::unique_ptr<zelmara::ArticlePayload> payload() {
+    return std::make_unique<zelmara::ArticlePayload>();
 }
 
 std::string cp(const QString& s) {

@@ -14,8 +14,8 @@ public:
     // Adds the answer (0, 1 or 2 points) to the block of the statement on display and moves on.
     // Ignored (false) for a negative answer or once all 138 are answered.
     bool answer(int points);
-    bool canAnswer(int choice) const { return choice >= 0 && QuestionIndex < 138; }
-    bool finished() const { return QuestionIndex >= 138; }
+    bool canAnswer(int choice) const { return choice >= 0 && statementIndex < 138; }
+    bool finished() const { return statementIndex >= 138; }
 
     // "N из 138" for the statement on display, windows-1251.
     std::string progressText() const;
@@ -24,10 +24,10 @@ public:
     std::string result() const;
     static std::string classify(int vata, int pitta, int kapha);
 
-    int QuestionIndex = 0;
-    int VataScore = 0;
-    int PittaScore = 0;
-    int KaphaScore = 0;
+    int statementIndex = 0;
+    int vataPoints = 0;
+    int pittaPoints = 0;
+    int kaphaPoints = 0;
 };
 
 } // namespace zelmara

@@ -10,8 +10,8 @@
 
 namespace zelmara {
 
-struct TInfo {
-    std::string ArticleText; // the article's HTML source, windows-1251
+struct ArticlePayload {
+    std::string html; // the article's HTML source, windows-1251
 };
 
 class ArticleNode {
@@ -23,7 +23,7 @@ public:
 
     const std::string& caption() const { return caption_; }
     // The payload; null once released (a released payload must never be read).
-    TInfo* info() const { return info_.get(); }
+    ArticlePayload* info() const { return info_.get(); }
 
     ArticleNode* parent() const; // null for a root
     ArticleNode* firstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
@@ -40,7 +40,7 @@ private:
     friend class ArticleTree;
     friend void releasePayload(ArticleNode& node);
     std::string caption_;
-    std::unique_ptr<TInfo> info_;
+    std::unique_ptr<ArticlePayload> info_;
     ArticleNode* parent_ = nullptr; // the tree's hidden top node for roots
     std::vector<std::unique_ptr<ArticleNode>> children_;
     int row_ = 0;
@@ -72,11 +72,11 @@ public:
     ArticleTree(const ArticleTree&) = delete;
     ArticleTree& operator=(const ArticleTree&) = delete;
 
-    ArticleNode& addRoot(std::string caption, std::unique_ptr<TInfo> info);
-    ArticleNode& addChild(ArticleNode& parent, std::string caption, std::unique_ptr<TInfo> info);
+    ArticleNode& addRoot(std::string caption, std::unique_ptr<ArticlePayload> info);
+    ArticleNode& addChild(ArticleNode& parent, std::string caption, std::unique_ptr<ArticlePayload> info);
     // Last child of the node's parent, or the last root when the node is a root.
-    ArticleNode& addSibling(ArticleNode& node, std::string caption, std::unique_ptr<TInfo> info);
-    ArticleNode& insertBefore(ArticleNode& node, std::string caption, std::unique_ptr<TInfo> info);
+    ArticleNode& addSibling(ArticleNode& node, std::string caption, std::unique_ptr<ArticlePayload> info);
+    ArticleNode& insertBefore(ArticleNode& node, std::string caption, std::unique_ptr<ArticlePayload> info);
 
     enum class Place { LastChildOf, Before, LastRoot };
     // Moves the node with its subtree. `target` is ignored for LastRoot. Returns false and changes
@@ -112,15 +112,15 @@ public:
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
-        ArticleNode& addRoot(std::string caption, std::unique_ptr<TInfo> info);
-        ArticleNode& addChild(ArticleNode& parent, std::string caption, std::unique_ptr<TInfo> info);
+        ArticleNode& addRoot(std::string caption, std::unique_ptr<ArticlePayload> info);
+        ArticleNode& addChild(ArticleNode& parent, std::string caption, std::unique_ptr<ArticlePayload> info);
 
     private:
         ArticleTree& tree_;
     };
 
 private:
-    ArticleNode& attach(ArticleNode& parent, int row, std::string caption, std::unique_ptr<TInfo> info);
+    ArticleNode& attach(ArticleNode& parent, int row, std::string caption, std::unique_ptr<ArticlePayload> info);
     void detachedSizeChange(ArticleNode* from, int delta);
     const ArticleNode* outward(const ArticleNode* node) const { return node == &top_ ? nullptr : node; }
     void recountSizes();

@@ -84,7 +84,7 @@ public:
         tree.setCaption(node, caption);
     }
     void commitText(ArticleTree&, ArticleNode& node, std::string text) override {
-        node.info()->ArticleText = std::move(text);
+        node.info()->html = std::move(text);
     }
     bool undo() override { return false; }
     bool redo() override { return false; }

@@ -87,7 +87,6 @@ private:
     void dropDraft();
     void append(JournalEntry entry);
     void open();
-    void openExisting(std::uint64_t length);
     void writeAt(std::string_view bytes);
     void fail(const std::string& why);
     void closeFile();

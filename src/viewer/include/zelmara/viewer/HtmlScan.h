@@ -32,14 +32,6 @@ bool isHiddenContentElement(std::string_view name);
 // Elements that break the line, so the text before and after them never runs together.
 bool isLineBreakingElement(std::string_view name);
 
-// The value of one attribute of a tag token (`tag` is the token's source), without quotes and
-// before character references are decoded; nothing when the tag does not have it.
-struct AttributeValue {
-    std::size_t begin = 0; // offsets into `tag`
-    std::size_t end = 0;
-};
-std::optional<AttributeValue> findAttribute(std::string_view tag, std::string_view lowerName);
-
 // A character reference starting at `pos` (an "&"): named ones of HTML 4 and "&apos;" need their
 // ";"; numeric ones ("&#1025;", "&#x401;") may go without it. Numbers that name no character give
 // U+FFFD, as in browsers. Nothing when the "&" starts no reference and so stands for itself.

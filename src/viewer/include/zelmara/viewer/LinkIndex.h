@@ -97,7 +97,7 @@ private:
     // is held here too (it lives as long as the node), saving a lookup through the node per article.
     struct Entry {
         const ArticleNode* article = nullptr; // null once dropped
-        TInfo* info = nullptr;
+        ArticlePayload* info = nullptr;
         std::uint32_t first = 0; // in pool_
         std::uint32_t count = 0;
         std::uint32_t room = 0; // pool places the entry owns, from `first`
@@ -114,7 +114,11 @@ private:
     void drop(const ArticleNode& node);
     void compact();
     LinkRewrite rewrite(const Shift& shift);
+    struct EntryOutcomes;
+    EntryOutcomes sortOutcomes(const Entry& entry, const Shift& shift) const;
     bool rewriteEntry(Entry& entry, const Shift& shift, LinkRewrite& result);
+    void renumberLinks(Entry& entry, const EntryOutcomes& outcomes, LinkRewrite& result);
+    void unlinkAnchors(Entry& entry, const EntryOutcomes& outcomes, LinkRewrite& result);
     // Articles with links numbered in [first, end), leaving out those in the branch under `outside`.
     std::vector<LinkingArticle> linkingArticles(std::int64_t first, std::int64_t end,
                                                 const ArticleNode* outside);

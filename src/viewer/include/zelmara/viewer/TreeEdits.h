@@ -93,7 +93,6 @@ public:
     bool changed() const override { return changed_; } // after apply()
     std::optional<int> shownAfterApply() const override { return movedIndex_; }
     std::optional<int> shownAfterRevert() const override { return index_; }
-    int movedIndex() const { return movedIndex_; }
 
 private:
     int index_;

@@ -1,4 +1,4 @@
-#include "zelmara/viewer/LinkRewriter.h"
+#include "zelmara/viewer/ExportLinkRewriter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +15,19 @@ void PrintTo(const RewriteCase& c, std::ostream* os) {
     *os << '"' << c.html << '"';
 }
 
-class LinkRewriterTest : public testing::TestWithParam<RewriteCase> {};
+class ExportLinkRewriterTest : public testing::TestWithParam<RewriteCase> {};
 
-TEST_P(LinkRewriterTest, pointsArticleLinksAtPages) {
+TEST_P(ExportLinkRewriterTest, pointsArticleLinksAtPages) {
     std::vector<std::string> broken;
     const auto page = [](int index) { return "p" + std::to_string(index); };
-    EXPECT_EQ(rewriteArticleLinks(GetParam().html, 20, page, broken), GetParam().rewritten);
+    EXPECT_EQ(pointArticleLinksAtPages(GetParam().html, 20, page, broken), GetParam().rewritten);
     EXPECT_EQ(broken, GetParam().broken);
 }
 
 using Broken = std::vector<std::string>;
 
 INSTANTIATE_TEST_SUITE_P(
-    Links, LinkRewriterTest,
+    Links, ExportLinkRewriterTest,
     testing::Values(
         // Every form the program follows, in any quoting and letter case.
         RewriteCase{"<a href=\"tree5\">x</a>", "<a href=\"p5\">x</a>", {}},

@@ -1,10 +1,10 @@
-#include "zelmara/viewer/LinkRewriter.h"
+#include "zelmara/viewer/ExportLinkRewriter.h"
 
 #include "zelmara/viewer/LinkScanner.h"
 
 namespace zelmara {
 
-std::string rewriteArticleLinks(std::string_view html, int nodeCount,
+std::string pointArticleLinksAtPages(std::string_view html, int nodeCount,
                                 const std::function<std::string(int)>& target,
                                 std::vector<std::string>& broken) {
     // The links the program follows, found as its browser reads the page.

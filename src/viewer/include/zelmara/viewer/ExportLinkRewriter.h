@@ -13,7 +13,7 @@ namespace zelmara {
 // replaced by `target(index)`, for indices below `nodeCount`. The address is read as the browser
 // hands it over, character references decoded. Links naming no node stay as written and their
 // addresses are added to `broken`; every other address stays too.
-std::string rewriteArticleLinks(std::string_view html, int nodeCount,
+std::string pointArticleLinksAtPages(std::string_view html, int nodeCount,
                                 const std::function<std::string(int)>& target,
                                 std::vector<std::string>& broken);
 
