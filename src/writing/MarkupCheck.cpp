@@ -1,0 +1,228 @@
+#include "zelmara/writing/MarkupCheck.h"
+
+#include "HtmlElements.h"
+#include "zelmara/data/Cp1251.h"
+#include "zelmara/viewer/HtmlScan.h"
+#include "zelmara/viewer/LinkScanner.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+namespace zelmara {
+namespace {
+
+using markup::Element;
+using markup::kOptionalEnd;
+using markup::kRawText;
+using markup::kVoid;
+using Kind = MarkupProblem::Kind;
+
+struct OpenElement {
+    const Element* element;
+    std::size_t offset; // its start tag
+    std::size_t length;
+    std::string_view name; // as written
+    bool reported = false; // already named in a problem, so its missing end is not told twice
+};
+
+std::string tagText(std::string_view name, bool closing) {
+    return (closing ? "</" : "<") + cp1251ToUtf8(name) + ">";
+}
+
+bool isNamed(const OpenElement& open, std::span<const std::string_view> names) {
+    return std::find(names.begin(), names.end(), open.element->name) != names.end();
+}
+
+// The tags of one article in order, against a stack of the elements open at each point.
+class MarkupChecker {
+public:
+    MarkupChecker(std::string_view html, std::vector<MarkupProblem>& problems)
+        : html_(html), problems_(problems) {}
+
+    void run() {
+        for (std::size_t pos = 0; pos < html_.size();) {
+            const HtmlToken token = nextHtmlToken(html_, pos);
+            pos = token.end;
+            if (token.kind == HtmlToken::Kind::Comment)
+                checkComment(token);
+            else if (token.kind == HtmlToken::Kind::Tag)
+                pos = tag(token);
+        }
+        for (const OpenElement& open : open_) {
+            if (!open.reported && !open.element->has(kOptionalEnd))
+                reportUnclosed(open);
+        }
+    }
+
+private:
+    void checkComment(const HtmlToken& token) {
+        const std::string_view text = html_.substr(token.begin, token.end - token.begin);
+        if (text.starts_with("<!--") && (text.size() < 7 || !text.ends_with("-->")))
+            report(Kind::UnclosedComment, token.begin, 4, "Не закрыт комментарий <!--");
+    }
+
+    // Where reading goes on after the tag.
+    std::size_t tag(const HtmlToken& token) {
+        if (html_[token.end - 1] != '>') {
+            report(Kind::UnfinishedTag, token.begin, token.end - token.begin,
+                   "Тег " + tagText(token.name, token.closing) + " не закончен знаком >");
+            return token.end;
+        }
+        if (token.name.empty())
+            return token.end; // "</>" is dropped by browsers
+        const Element* element = markup::findElement(token.name);
+        if (!element) {
+            unknown(token);
+            return token.end;
+        }
+        if (token.closing) {
+            if (!element->has(kVoid))
+                end(token, *element);
+            return token.end;
+        }
+        for (const markup::ImplicitEnd& rule : element->implicitEnds)
+            endImplicitly(rule);
+        if (element->has(kRawText))
+            return skipRawText(token, *element);
+        const bool selfClosing = token.end - token.begin > 2 && html_[token.end - 2] == '/';
+        if (!element->has(kVoid) && !selfClosing)
+            open_.push_back({element, token.begin, token.end - token.begin, token.name});
+        return token.end;
+    }
+
+    // Each unknown start tag is told; an end tag only when no start tag of its name came before.
+    void unknown(const HtmlToken& token) {
+        std::string lower(token.name);
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+        if (token.closing && unknownOpened_.contains(lower))
+            return;
+        if (!token.closing)
+            unknownOpened_.insert(std::move(lower));
+        report(Kind::UnknownTag, token.begin, token.end - token.begin,
+               "Неизвестный тег " + tagText(token.name, token.closing));
+    }
+
+    void endImplicitly(const markup::ImplicitEnd& rule) {
+        std::optional<std::size_t> target;
+        for (std::size_t i = open_.size(); i-- > 0;) {
+            if (isNamed(open_[i], rule.stops))
+                break;
+            if (isNamed(open_[i], rule.ends))
+                target = i;
+        }
+        if (!target)
+            return;
+        for (std::size_t i = *target + 1; i < open_.size(); ++i) {
+            if (!open_[i].reported && !open_[i].element->has(kOptionalEnd))
+                reportUnclosed(open_[i]);
+        }
+        open_.resize(*target);
+    }
+
+    // Elements left open inside the one that ends are told and stay open, so their own end tag, when it
+    // comes later, still finds them.
+    void end(const HtmlToken& token, const Element& element) {
+        const auto found = std::find_if(open_.rbegin(), open_.rend(),
+                                        [&](const OpenElement& open) { return open.element == &element; });
+        if (found == open_.rend()) {
+            if (!element.has(kOptionalEnd))
+                report(Kind::StrayEndTag, token.begin, token.end - token.begin,
+                       "Лишний закрывающий тег " + tagText(token.name, true));
+            return;
+        }
+        const auto ended = found.base() - 1;
+        std::vector<OpenElement> inside;
+        for (auto it = ended + 1; it != open_.end(); ++it) {
+            if (it->element->has(kOptionalEnd))
+                continue;
+            if (!it->reported) {
+                report(Kind::Misnested, token.begin, token.end - token.begin,
+                       "Неверная вложенность: " + tagText(it->name, false) + " не закрыт до " +
+                           tagText(token.name, true));
+                it->reported = true;
+            }
+            inside.push_back(*it);
+        }
+        open_.erase(ended, open_.end());
+        open_.insert(open_.end(), inside.begin(), inside.end());
+    }
+
+    // The content of a script or a style runs to its end tag, whatever it holds.
+    std::size_t skipRawText(const HtmlToken& token, const Element& element) {
+        for (std::size_t close = html_.find("</", token.end); close != std::string_view::npos;
+             close = html_.find("</", close + 2)) {
+            const HtmlToken next = nextHtmlToken(html_, close);
+            if (next.kind == HtmlToken::Kind::Tag && next.closing &&
+                markup::findElement(next.name) == &element)
+                return next.end;
+        }
+        reportUnclosed({&element, token.begin, token.end - token.begin, token.name});
+        return html_.size();
+    }
+
+    void reportUnclosed(const OpenElement& open) {
+        report(Kind::UnclosedTag, open.offset, open.length, "Не закрыт тег " + tagText(open.name, false));
+    }
+
+    void report(Kind kind, std::size_t offset, std::size_t length, std::string message) {
+        MarkupProblem problem;
+        problem.kind = kind;
+        problem.offset = offset;
+        problem.length = length;
+        problem.message = std::move(message);
+        problems_.push_back(std::move(problem));
+    }
+
+    std::string_view html_;
+    std::vector<MarkupProblem>& problems_;
+    std::vector<OpenElement> open_;
+    std::set<std::string> unknownOpened_;
+};
+
+void checkLinks(std::string_view html, int nodeCount, std::vector<MarkupProblem>& problems) {
+    for (const ArticleLinkAt& link : findArticleLinks(html)) {
+        if (link.number >= 0 && link.number < nodeCount)
+            continue;
+        MarkupProblem problem;
+        problem.kind = Kind::BrokenLink;
+        problem.offset = link.addressBegin;
+        problem.length = link.addressEnd - link.addressBegin;
+        problem.message = "Ссылка на несуществующую статью " + std::to_string(link.number);
+        problems.push_back(std::move(problem));
+    }
+}
+
+// Lines and columns of problems sorted by offset, in one pass over the text.
+void placeOnLines(std::string_view html, std::vector<MarkupProblem>& problems) {
+    std::size_t pos = 0;
+    std::size_t lineStart = 0;
+    int line = 1;
+    for (MarkupProblem& problem : problems) {
+        for (; pos < problem.offset; ++pos) {
+            const char c = html[pos];
+            // "\r\n" ends one line, at its "\n".
+            if (c == '\n' || (c == '\r' && (pos + 1 == html.size() || html[pos + 1] != '\n'))) {
+                ++line;
+                lineStart = pos + 1;
+            }
+        }
+        problem.line = line;
+        problem.column = static_cast<int>(problem.offset - lineStart) + 1;
+    }
+}
+
+} // namespace
+
+std::vector<MarkupProblem> checkMarkup(std::string_view html, int nodeCount) {
+    std::vector<MarkupProblem> problems;
+    MarkupChecker(html, problems).run();
+    checkLinks(html, nodeCount, problems);
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const MarkupProblem& a, const MarkupProblem& b) { return a.offset < b.offset; });
+    placeOnLines(html, problems);
+    return problems;
+}
+
+} // namespace zelmara
