@@ -73,7 +73,8 @@ public:
         }
         if (!digits)
             words.push_back({source_.ranges[begin].begin, source_.ranges[last].end,
-                             visibleTextToUtf8(bytes_, 0, wordSource_)});
+                             wordSource_.wide.empty() ? cp1251ToUtf8(bytes_)
+                                                      : visibleTextToUtf8(bytes_, 0, wordSource_)});
         return i;
     }
 
@@ -99,6 +100,7 @@ private:
 std::vector<TextWord> visibleWords(std::string_view html) {
     std::string text;
     VisibleTextSource source;
+    source.ranges.reserve(html.size()); // a visible text is never longer than its source
     appendVisibleText(html, text, &source);
     std::vector<TextWord> words;
     WordReader reader(text, source);
