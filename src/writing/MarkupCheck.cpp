@@ -34,6 +34,23 @@ bool isNamed(const OpenElement& open, std::span<const std::string_view> names) {
     return std::find(names.begin(), names.end(), open.element->name) != names.end();
 }
 
+// Whether an attribute value of `tag` opens a quote that the tag never closes; values are read as the
+// page's HTML reader reads them.
+bool hasUnclosedQuote(std::string_view tag) {
+    for (std::size_t i = 1; i < tag.size() && tag[i] != '>'; ++i) {
+        if (tag[i] != '=')
+            continue;
+        const std::size_t value = tag.find_first_not_of(" \t\r\n\f", i + 1);
+        if (value == std::string_view::npos || (tag[value] != '"' && tag[value] != '\''))
+            continue;
+        const std::size_t close = tag.find(tag[value], value + 1);
+        if (close == std::string_view::npos)
+            return true;
+        i = close;
+    }
+    return false;
+}
+
 // The tags of one article in order, against a stack of the elements open at each point.
 class MarkupChecker {
 public:
@@ -64,10 +81,19 @@ private:
 
     // Where reading goes on after the tag.
     std::size_t tag(const HtmlToken& token) {
-        if (html_[token.end - 1] != '>') {
-            report(Kind::UnfinishedTag, token.begin, token.end - token.begin,
-                   "Тег " + tagText(token.name, token.closing) + " не закончен знаком >");
-            return token.end;
+        if (token.end == html_.size()) {
+            // A tag cut off by the end of the text is dropped by browsers, and with it all that follows an
+            // opening quote never closed.
+            const std::string_view text = html_.substr(token.begin);
+            std::string message;
+            if (hasUnclosedQuote(text))
+                message = "Не закрыта кавычка в теге " + tagText(token.name, token.closing);
+            else if (!text.ends_with('>'))
+                message = "Тег " + tagText(token.name, token.closing) + " не закончен знаком >";
+            if (!message.empty()) {
+                report(Kind::UnfinishedTag, token.begin, text.size(), std::move(message));
+                return token.end;
+            }
         }
         if (token.name.empty())
             return token.end; // "</>" is dropped by browsers

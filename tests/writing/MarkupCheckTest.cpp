@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"<script>alert(1)", {"Не закрыт тег <script>"}},
         MarkupCase{"текст <!-- заметка", {"Не закрыт комментарий <!--"}},
         MarkupCase{"<p>текст <b", {"Тег <b> не закончен знаком >"}},
+        MarkupCase{"<a href=\"tree5>текст</a> и <b>ещё</b>", {"Не закрыта кавычка в теге <a>"}},
+        MarkupCase{"<img alt='x>", {"Не закрыта кавычка в теге <img>"}},
         MarkupCase{"<i><b>x</i></b><u>",
                    {"Неверная вложенность: <b> не закрыт до </i>", "Не закрыт тег <u>"}}));
 

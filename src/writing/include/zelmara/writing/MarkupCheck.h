@@ -18,7 +18,7 @@ struct MarkupProblem {
         Misnested,       // an element still open when an outer one ends
         StrayEndTag,     // an end tag that ends nothing
         UnknownTag,      // a tag the page does not know
-        UnfinishedTag,   // a tag with no ">" before the text ends
+        UnfinishedTag,   // a tag with no ">", or an open quote, when the text ends
         UnclosedComment, // "<!--" with no "-->"
         BrokenLink,      // an article link whose number names no node
     };
