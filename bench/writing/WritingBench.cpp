@@ -56,6 +56,19 @@ void BM_MarkupCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkupCheck)->Unit(benchmark::kMillisecond);
 
+// Old markup at its worst: a font tag never closed in each of 1 MB of paragraphs, so the open elements
+// pile up and every paragraph's start looks through them for one to end.
+void BM_MarkupCheckUnclosed(benchmark::State& state) {
+    std::string article;
+    while (article.size() < kArticleBytes)
+        article += "<p><font size=2>\xf2\xe5\xea\xf1\xf2</p>\r\n";
+    std::size_t problems = 0;
+    for (auto _ : state)
+        problems = zelmara::checkMarkup(article, 5'000).size();
+    state.counters["problems"] = static_cast<double>(problems);
+}
+BENCHMARK(BM_MarkupCheckUnclosed)->Unit(benchmark::kMillisecond);
+
 void BM_VisibleWords(benchmark::State& state) {
     const std::string& article = generatedArticle();
     for (auto _ : state)

@@ -1,6 +1,6 @@
 #include "zelmara/writing/MarkupCheck.h"
 
-#include "HtmlElements.h"
+#include "OpenElements.h"
 #include "zelmara/data/Cp1251.h"
 #include "zelmara/viewer/HtmlScan.h"
 #include "zelmara/viewer/LinkScanner.h"
@@ -16,22 +16,11 @@ using markup::Element;
 using markup::kOptionalEnd;
 using markup::kRawText;
 using markup::kVoid;
+using markup::OpenElement;
 using Kind = MarkupProblem::Kind;
-
-struct OpenElement {
-    const Element* element;
-    std::size_t offset; // its start tag
-    std::size_t length;
-    std::string_view name; // as written
-    bool reported = false; // already named in a problem, so its missing end is not told twice
-};
 
 std::string tagText(std::string_view name, bool closing) {
     return (closing ? "</" : "<") + cp1251ToUtf8(name) + ">";
-}
-
-bool isNamed(const OpenElement& open, std::span<const std::string_view> names) {
-    return std::find(names.begin(), names.end(), open.element->name) != names.end();
 }
 
 // Whether an attribute value of `tag` opens a quote that the tag never closes; values are read as the
@@ -113,7 +102,7 @@ private:
             return skipRawText(token, *element);
         const bool selfClosing = token.end - token.begin > 2 && html_[token.end - 2] == '/';
         if (!element->has(kVoid) && !selfClosing)
-            open_.push_back({element, token.begin, token.end - token.begin, token.name});
+            open_.push({element, token.begin, token.end - token.begin, token.name});
         return token.end;
     }
 
@@ -131,48 +120,44 @@ private:
     }
 
     void endImplicitly(const markup::ImplicitEnd& rule) {
-        std::optional<std::size_t> target;
-        for (std::size_t i = open_.size(); i-- > 0;) {
-            if (isNamed(open_[i], rule.stops))
-                break;
-            if (isNamed(open_[i], rule.ends))
-                target = i;
-        }
+        const std::optional<std::size_t> target = open_.implicitlyEnded(rule);
         if (!target)
             return;
         for (std::size_t i = *target + 1; i < open_.size(); ++i) {
             if (!open_[i].reported && !open_[i].element->has(kOptionalEnd))
                 reportUnclosed(open_[i]);
         }
-        open_.resize(*target);
+        open_.truncate(*target);
     }
 
     // Elements left open inside the one that ends are told and stay open, so their own end tag, when it
-    // comes later, still finds them.
+    // comes later, still finds them; one of each kind is enough for that.
     void end(const HtmlToken& token, const Element& element) {
-        const auto found = std::find_if(open_.rbegin(), open_.rend(),
-                                        [&](const OpenElement& open) { return open.element == &element; });
-        if (found == open_.rend()) {
+        const std::optional<std::size_t> ended = open_.innermost(element);
+        if (!ended) {
             if (!element.has(kOptionalEnd))
                 report(Kind::StrayEndTag, token.begin, token.end - token.begin,
                        "Лишний закрывающий тег " + tagText(token.name, true));
             return;
         }
-        const auto ended = found.base() - 1;
         std::vector<OpenElement> inside;
-        for (auto it = ended + 1; it != open_.end(); ++it) {
-            if (it->element->has(kOptionalEnd))
+        for (std::size_t i = *ended + 1; i < open_.size(); ++i) {
+            OpenElement open = open_[i];
+            if (open.element->has(kOptionalEnd))
                 continue;
-            if (!it->reported) {
+            if (!open.reported) {
                 report(Kind::Misnested, token.begin, token.end - token.begin,
-                       "Неверная вложенность: " + tagText(it->name, false) + " не закрыт до " +
+                       "Неверная вложенность: " + tagText(open.name, false) + " не закрыт до " +
                            tagText(token.name, true));
-                it->reported = true;
+                open.reported = true;
             }
-            inside.push_back(*it);
+            inside.push_back(open);
         }
-        open_.erase(ended, open_.end());
-        open_.insert(open_.end(), inside.begin(), inside.end());
+        open_.truncate(*ended);
+        for (const OpenElement& open : inside) {
+            if (!open_.hasReported(*open.element))
+                open_.push(open);
+        }
     }
 
     // The content of a script or a style runs to its end tag, whatever it holds.
@@ -203,7 +188,7 @@ private:
 
     std::string_view html_;
     std::vector<MarkupProblem>& problems_;
-    std::vector<OpenElement> open_;
+    markup::OpenElements open_;
     std::set<std::string> unknownOpened_;
 };
 
