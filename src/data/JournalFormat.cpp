@@ -16,7 +16,7 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "the journal is written in the machine's order");
 
 constexpr std::string_view kMagic = "zelmara journal\n";
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kFrameSize = 8; // length and checksum of the entry that follows
 
 class Writer {
@@ -66,15 +66,32 @@ private:
 void putNode(Writer& w, const JournalEntry& e) {
     w.put<std::uint8_t>(static_cast<std::uint8_t>(e.tree));
     w.put<std::int32_t>(e.node);
+    w.bytes(e.nodeCaption);
 }
 
 bool getNode(Reader& r, JournalEntry& e) {
     std::uint8_t tree = 0;
     std::int32_t node = 0;
-    if (!r.get(tree) || !r.get(node) || tree > 1)
+    if (!r.get(tree) || !r.get(node) || tree > 1 || (e.captionsKnown && !r.bytes(e.nodeCaption)))
         return false;
     e.tree = tree;
     e.node = node;
+    return true;
+}
+
+void putStamp(Writer& w, const DataFileStamp& s) {
+    w.put<std::uint8_t>(s.exists ? 1 : 0);
+    w.put<std::uint64_t>(s.size);
+    w.put<std::int64_t>(s.modifiedSeconds);
+    w.put<std::int64_t>(s.modifiedNanoseconds);
+}
+
+bool getStamp(Reader& r, DataFileStamp& s) {
+    std::uint8_t exists = 0;
+    if (!r.get(exists) || !r.get(s.size) || !r.get(s.modifiedSeconds) || !r.get(s.modifiedNanoseconds) ||
+        exists > 1)
+        return false;
+    s.exists = exists == 1;
     return true;
 }
 
@@ -90,9 +107,10 @@ bool getSplice(Reader& r, TextSplice& s) {
            s.keepFront <= s.baseSize && s.keepBack <= s.baseSize - s.keepFront;
 }
 
-std::optional<JournalEntry> decodePayload(std::string_view payload) {
+std::optional<JournalEntry> decodePayload(std::string_view payload, std::uint32_t version) {
     Reader r(payload);
     JournalEntry e;
+    e.captionsKnown = version >= 2;
     std::uint8_t op = 0;
     if (!r.get(op) || !r.get(e.time))
         return std::nullopt;
@@ -112,7 +130,8 @@ std::optional<JournalEntry> decodePayload(std::string_view payload) {
         std::int32_t target = 0;
         std::uint8_t place = 0;
         ok = getNode(r, e) && r.get(target) && r.get(place) &&
-             place <= static_cast<std::uint8_t>(ArticleTree::Place::LastRoot);
+             place <= static_cast<std::uint8_t>(ArticleTree::Place::LastRoot) &&
+             (!e.captionsKnown || r.bytes(e.targetCaption));
         e.target = target;
         e.place = static_cast<ArticleTree::Place>(place);
         break;
@@ -128,6 +147,10 @@ std::optional<JournalEntry> decodePayload(std::string_view payload) {
     case JournalOp::Undo:
     case JournalOp::Redo:
         ok = true;
+        break;
+    case JournalOp::SaveStarted:
+    case JournalOp::Saved:
+        ok = e.captionsKnown && getStamp(r, e.saved);
         break;
     }
     if (!ok || !r.ok() || !r.atEnd())
@@ -197,11 +220,8 @@ std::size_t headerSize() {
 std::string encodeHeader(const JournalHeader& header) {
     std::string out(kMagic);
     Writer w(out);
-    w.put<std::uint32_t>(kVersion);
-    w.put<std::uint8_t>(header.stamp.exists ? 1 : 0);
-    w.put<std::uint64_t>(header.stamp.size);
-    w.put<std::int64_t>(header.stamp.modifiedSeconds);
-    w.put<std::int64_t>(header.stamp.modifiedNanoseconds);
+    w.put<std::uint32_t>(header.version);
+    putStamp(w, header.stamp);
     w.put<std::int64_t>(header.started);
     w.put<std::uint32_t>(detail::crc32c(out));
     return out;
@@ -211,27 +231,22 @@ std::optional<JournalHeader> decodeHeader(std::string_view bytes) {
     if (bytes.size() < headerSize() || bytes.substr(0, kMagic.size()) != kMagic)
         return std::nullopt;
     Reader r(bytes.substr(kMagic.size(), headerSize() - kMagic.size()));
-    std::uint32_t version = 0;
-    std::uint8_t exists = 0;
     std::uint32_t crc = 0;
     JournalHeader h;
-    r.get(version);
-    r.get(exists);
-    r.get(h.stamp.size);
-    r.get(h.stamp.modifiedSeconds);
-    r.get(h.stamp.modifiedNanoseconds);
+    r.get(h.version);
+    const bool stamped = getStamp(r, h.stamp);
     r.get(h.started);
     r.get(crc);
-    if (!r.ok() || version != kVersion || exists > 1 ||
+    if (!r.ok() || !stamped || h.version < 1 || h.version > kVersion ||
         crc != detail::crc32c(bytes.substr(0, headerSize() - 4)))
         return std::nullopt;
-    h.stamp.exists = exists == 1;
     return h;
 }
 
 std::string encodeEntry(const JournalEntry& e) {
     std::string out(kFrameSize, '\0');
-    out.reserve(kFrameSize + 64 + e.caption.size() + e.splice.middle.size());
+    out.reserve(kFrameSize + 64 + e.caption.size() + e.splice.middle.size() + e.nodeCaption.size() +
+                e.targetCaption.size());
     Writer w(out);
     w.put<std::uint8_t>(static_cast<std::uint8_t>(e.op));
     w.put<std::int64_t>(e.time);
@@ -248,6 +263,7 @@ std::string encodeEntry(const JournalEntry& e) {
         putNode(w, e);
         w.put<std::int32_t>(e.target);
         w.put<std::uint8_t>(static_cast<std::uint8_t>(e.place));
+        w.bytes(e.targetCaption);
         break;
     case JournalOp::Rename:
         putNode(w, e);
@@ -262,6 +278,10 @@ std::string encodeEntry(const JournalEntry& e) {
     case JournalOp::Undo:
     case JournalOp::Redo:
         break;
+    case JournalOp::SaveStarted:
+    case JournalOp::Saved:
+        putStamp(w, e.saved);
+        break;
     }
     const std::string_view payload = std::string_view(out).substr(kFrameSize);
     if (payload.size() > UINT32_MAX)
@@ -273,30 +293,61 @@ std::string encodeEntry(const JournalEntry& e) {
     return out;
 }
 
+namespace {
+
+// The whole entry at the start of `rest`, with the length of its frame and payload.
+std::optional<JournalEntry> entryAt(std::string_view rest, std::uint32_t version, std::size_t& length,
+                                    std::uint64_t& checked) {
+    std::uint32_t payloadLength = 0;
+    std::uint32_t crc = 0;
+    if (rest.size() < kFrameSize)
+        return std::nullopt;
+    std::memcpy(&payloadLength, rest.data(), 4);
+    std::memcpy(&crc, rest.data() + 4, 4);
+    if (payloadLength == 0 || payloadLength > rest.size() - kFrameSize)
+        return std::nullopt;
+    const std::string_view payload = rest.substr(kFrameSize, payloadLength);
+    checked += payloadLength;
+    if (detail::crc32c(payload) != crc)
+        return std::nullopt;
+    length = kFrameSize + payloadLength;
+    return decodePayload(payload, version);
+}
+
+// Whether a whole entry starts anywhere in bytes that did not read as one. The search gives up, and
+// says so, after checksumming some hundred megabytes: hostile bytes could make it quadratic.
+bool wholeEntryWithin(std::string_view rest, std::uint32_t version) {
+    constexpr std::uint64_t kMostChecked = std::uint64_t{1} << 27;
+    std::uint64_t checked = 0;
+    for (std::size_t at = 1; at + kFrameSize < rest.size(); ++at) {
+        std::size_t length = 0;
+        if (entryAt(rest.substr(at), version, length, checked))
+            return true;
+        if (checked > kMostChecked)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 DecodedEntries decodeEntries(std::string_view journal) {
     DecodedEntries out;
+    const std::optional<JournalHeader> header = decodeHeader(journal);
+    const std::uint32_t version = header ? header->version : kVersion;
     std::size_t at = std::min(headerSize(), journal.size());
+    std::uint64_t checked = 0;
     while (at < journal.size()) {
-        const std::string_view rest = journal.substr(at);
-        std::uint32_t length = 0;
-        std::uint32_t crc = 0;
-        if (rest.size() < kFrameSize)
-            break;
-        std::memcpy(&length, rest.data(), 4);
-        std::memcpy(&crc, rest.data() + 4, 4);
-        if (length == 0 || length > rest.size() - kFrameSize)
-            break;
-        const std::string_view payload = rest.substr(kFrameSize, length);
-        if (detail::crc32c(payload) != crc)
-            break;
-        std::optional<JournalEntry> entry = decodePayload(payload);
+        std::size_t length = 0;
+        std::optional<JournalEntry> entry = entryAt(journal.substr(at), version, length, checked);
         if (!entry)
             break;
-        at += kFrameSize + length;
+        at += length;
         out.entries.push_back(std::move(*entry));
         out.ends.push_back(at);
     }
     out.damagedEnd = at < journal.size();
+    out.damagedInTheMiddle = out.damagedEnd && wholeEntryWithin(journal.substr(at), version);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "zelmara/data/Error.h"
 #include "zelmara/data/RecoveryJournal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +21,32 @@ namespace zelmara {
 
 namespace {
 
+constexpr std::uint64_t kSizeLimit = std::uint64_t{256} << 20;
+
+[[noreturn]] void throwCannotOpen(const std::filesystem::path& path, JournalError::Kind kind,
+                                  const std::string& reason) {
+    throw JournalError(kind, path, "Cannot open file \"" + path.string() + "\". " + reason);
+}
+
 [[noreturn]] void throwCannotOpen(const std::filesystem::path& path, int error) {
-    throw Error("Cannot open file \"" + path.string() + "\". " + std::strerror(error));
+    throwCannotOpen(path, JournalError::Kind::CannotRead, std::strerror(error));
+}
+
+// What stands at a journal's place, refused when it must not be opened as a journal: never through a
+// symbolic link, never a folder, pipe or device, never a file too large to read.
+void checkKind(const std::filesystem::path& path, const struct stat& st) {
+    using Kind = JournalError::Kind;
+    if (S_ISLNK(st.st_mode))
+        throwCannotOpen(path, Kind::SymbolicLink, "It is a symbolic link, not a journal file");
+    if (S_ISDIR(st.st_mode))
+        throwCannotOpen(path, Kind::NotAFile, "It is a folder, not a journal file");
+    if (!S_ISREG(st.st_mode))
+        throwCannotOpen(path, Kind::NotAFile, "It is not a regular file");
+    if (static_cast<std::uint64_t>(st.st_size) > kSizeLimit)
+        throwCannotOpen(path, Kind::TooLarge,
+                        "It is " + std::to_string(static_cast<std::uint64_t>(st.st_size) >> 20) +
+                            " MB, far more than a journal holds (at most " +
+                            std::to_string(kSizeLimit >> 20) + " MB)");
 }
 
 struct Fd {
@@ -34,53 +59,55 @@ class Replayer {
 public:
     explicit Replayer(JournalTarget& target) : target_(target) {}
 
-    // False, with nothing changed, when the entry does not fit the book as it stands.
-    bool apply(const JournalEntry& e) {
+    // Empty once applied; else why the entry does not fit the book as it stands, nothing changed.
+    std::string apply(const JournalEntry& e) {
         ArticleTree& tree = target_.tree(e.tree);
-        switch (e.op) {
-        case JournalOp::AddBranch: {
-            ArticleNode* beside = e.node == -1 ? nullptr : at(tree, e.node);
-            if (e.node != -1 && !beside)
-                return false;
-            target_.addBranch(tree, beside, e.asChild, e.caption);
-            return true;
+        ArticleNode* node = nullptr;
+        if (e.op == JournalOp::AddBranch || e.op == JournalOp::RemoveBranch ||
+            e.op == JournalOp::MoveBranch || e.op == JournalOp::Rename || e.op == JournalOp::Commit ||
+            e.op == JournalOp::Draft) {
+            const bool optional = e.op == JournalOp::AddBranch && e.node == -1;
+            std::string misfit;
+            if (!optional && !find(tree, e, e.node, e.nodeCaption, node, misfit))
+                return misfit;
         }
+        switch (e.op) {
+        case JournalOp::AddBranch:
+            target_.addBranch(tree, node, e.asChild, e.caption);
+            return {};
         case JournalOp::RemoveBranch:
-            if (ArticleNode* node = at(tree, e.node)) {
-                if (draftNode_ && draftNode_->isInSubtreeOf(*node))
-                    dropDraft();
-                target_.removeBranch(tree, *node);
-                return true;
-            }
-            return false;
+            if (draftNode_ && draftNode_->isInSubtreeOf(*node))
+                dropDraft();
+            target_.removeBranch(tree, *node);
+            return {};
         case JournalOp::MoveBranch: {
-            ArticleNode* node = at(tree, e.node);
-            ArticleNode* target = e.target == -1 ? nullptr : at(tree, e.target);
-            if (!node || (e.target != -1 && !target))
-                return false;
+            ArticleNode* target = nullptr;
+            std::string misfit;
+            if (e.target != -1 && !find(tree, e, e.target, e.targetCaption, target, misfit))
+                return misfit;
             target_.moveBranch(tree, *node, target, e.place); // refused now if it was refused then
-            return true;
+            return {};
         }
         case JournalOp::Rename:
-            if (ArticleNode* node = at(tree, e.node)) {
-                target_.rename(tree, *node, e.caption);
-                return true;
-            }
-            return false;
+            target_.rename(tree, *node, e.caption);
+            return {};
         case JournalOp::Commit:
         case JournalOp::Draft:
-            return text(tree, e);
+            return text(tree, *node, e);
         case JournalOp::SettleDraft:
             settle();
-            return true;
+            return {};
         case JournalOp::Undo:
             dropDraft();
-            return target_.undo();
+            return target_.undo() ? std::string() : "nothing to undo";
         case JournalOp::Redo:
             dropDraft();
-            return target_.redo();
+            return target_.redo() ? std::string() : "nothing to redo";
+        case JournalOp::SaveStarted:
+        case JournalOp::Saved:
+            return {};
         }
-        return false;
+        return "unknown change";
     }
 
     // The draft left at the end is what the editor held: it becomes its article's text, as the
@@ -88,35 +115,51 @@ public:
     bool settle() {
         if (!draftNode_)
             return false;
+        // Both taken before dropDraft clears them.
         ArticleNode& node = *draftNode_;
+        ArticleTree& tree = *draftTree_;
         std::string text = trim(draftText_);
         dropDraft();
-        target_.commitText(*draftTree_, node, std::move(text));
+        target_.commitText(tree, node, std::move(text));
         return true;
     }
 
 private:
-    static ArticleNode* at(const ArticleTree& tree, int index) {
-        return index >= 0 && index < tree.count() ? &tree.nodeAt(index) : nullptr;
+    static std::string nodeName(const JournalEntry& e, int index) {
+        return "node " + std::to_string(index) + " of the " + (e.tree == 0 ? "first" : "second") + " tree";
     }
 
-    bool text(ArticleTree& tree, const JournalEntry& e) {
-        ArticleNode* node = at(tree, e.node);
-        if (!node || !node->info())
+    // The node at `index`, when it is there and bears the caption the entry names.
+    static bool find(const ArticleTree& tree, const JournalEntry& e, int index, const std::string& caption,
+                     ArticleNode*& node, std::string& misfit) {
+        if (index < 0 || index >= tree.count()) {
+            misfit = "no " + nodeName(e, index);
             return false;
+        }
+        node = &tree.nodeAt(index);
+        if (e.captionsKnown && node->caption() != caption) {
+            misfit = nodeName(e, index) + " is \"" + node->caption() + "\", not \"" + caption + "\"";
+            return false;
+        }
+        return true;
+    }
+
+    std::string text(ArticleTree& tree, ArticleNode& node, const JournalEntry& e) {
+        if (!node.info())
+            return nodeName(e, e.node) + " has no text";
         std::optional<std::string> result =
-            applySplice(draftNode_ == node ? draftText_ : node->info()->html, e.splice);
+            applySplice(draftNode_ == &node ? draftText_ : node.info()->html, e.splice);
         if (!result)
-            return false;
+            return "the text of " + nodeName(e, e.node) + " is not the one the change was made on";
         if (e.op == JournalOp::Commit) {
             dropDraft();
-            target_.commitText(tree, *node, std::move(*result));
+            target_.commitText(tree, node, std::move(*result));
         } else {
-            draftNode_ = node;
+            draftNode_ = &node;
             draftTree_ = &tree;
             draftText_ = std::move(*result);
         }
-        return true;
+        return {};
     }
 
     void dropDraft() {
@@ -131,8 +174,10 @@ private:
     std::string draftText_;
 };
 
-std::string readAll(int fd, const std::filesystem::path& path) {
+// Reads at most the size limit: a file that grows while it is read is not read on and on.
+std::string readAll(int fd, const std::filesystem::path& path, std::uint64_t size) {
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(std::min(size, kSizeLimit)));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -143,6 +188,8 @@ std::string readAll(int fd, const std::filesystem::path& path) {
         if (n == 0)
             return bytes;
         bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > kSizeLimit)
+            throwCannotOpen(path, JournalError::Kind::TooLarge, "It grows past what a journal holds");
     }
 }
 
@@ -177,46 +224,102 @@ bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 
 } // namespace
 
+std::uint64_t journalSizeLimit() {
+    return kSizeLimit;
+}
+
 bool FoundJournal::holdsNothing() const {
-    return entries.empty() && !damagedEnd;
+    return state == State::Saved || (entries.empty() && !damagedEnd);
+}
+
+std::size_t FoundJournal::changeCount() const {
+    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const JournalEntry& e) {
+        return e.op != JournalOp::SettleDraft && e.op != JournalOp::SaveStarted && e.op != JournalOp::Saved;
+    }));
 }
 
 std::uint64_t FoundJournal::lengthAfter(std::size_t count) const {
     return count == 0 ? headerSize() : ends[count - 1];
 }
 
-FoundJournal findJournal(const std::filesystem::path& dataFile, const DataFileStamp& current) {
+FoundJournal readJournalAt(const std::filesystem::path& path, const DataFileStamp& current) {
     FoundJournal found;
-    found.path = journalPathFor(dataFile);
-    // Without blocking: a journal's name taken by a pipe must not hang the start.
-    const int fd = ::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    found.path = path;
+    // Looked at before it is opened: opening a device or a pipe can itself do harm or hang.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return found;
+        throwCannotOpen(path, errno);
+    }
+    checkKind(path, st);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return found;
-        throwCannotOpen(found.path, errno);
+        if (errno == ELOOP)
+            throwCannotOpen(path, JournalError::Kind::SymbolicLink,
+                            "It is a symbolic link, not a journal file");
+        throwCannotOpen(path, errno);
     }
     Fd closer{fd};
-    struct stat st {};
+    // What was opened, which may have replaced what was looked at.
     if (::fstat(fd, &st) != 0)
-        throwCannotOpen(found.path, errno);
-    if (!S_ISREG(st.st_mode)) {
-        found.state = FoundJournal::State::Unreadable;
-        found.damagedEnd = true; // something is there, and it is not a journal
+        throwCannotOpen(path, errno);
+    checkKind(path, st);
+    // A running copy holds the lock for as long as it keeps the journal.
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        found.state = FoundJournal::State::InUse;
         return found;
     }
-    // A running copy holds the lock for as long as it keeps the journal.
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
-            found.state = FoundJournal::State::InUse;
-            return found;
-        }
-    }
-    FoundJournal parsed = parseJournal(readAll(fd, found.path), current);
-    parsed.path = std::move(found.path);
+    FoundJournal parsed = parseJournal(readAll(fd, path, static_cast<std::uint64_t>(st.st_size)), current);
+    parsed.path = path;
     if (parsed.state == FoundJournal::State::Unreadable)
-        parsed.lastChange = st.st_mtim.tv_sec;
+        parsed.firstChange = parsed.lastChange = st.st_mtim.tv_sec;
     return parsed;
 }
+
+FoundJournal findJournal(const std::filesystem::path& dataFile, const DataFileStamp& current) {
+    FoundJournal found = readJournalAt(journalPathFor(dataFile), current);
+    const std::filesystem::path fallback = fallbackJournalPathFor(dataFile);
+    if (found.state == FoundJournal::State::None && !fallback.empty())
+        return readJournalAt(fallback, current);
+    return found;
+}
+
+JournalSearch findJournals(const std::filesystem::path& dataFile, const DataFileStamp& current) {
+    JournalSearch search;
+    for (const std::filesystem::path& path : {journalPathFor(dataFile), fallbackJournalPathFor(dataFile)}) {
+        if (path.empty())
+            continue;
+        try {
+            FoundJournal found = readJournalAt(path, current);
+            if (found.state != FoundJournal::State::None)
+                search.found.push_back(std::move(found));
+        } catch (const JournalError& error) {
+            search.problems.push_back(error);
+        }
+    }
+    return search;
+}
+
+namespace {
+
+// A save of the changes began and the data file is now of the size it wrote, written since: the kill
+// came after the save put the file in place and before the journal was removed.
+bool savedBeforeTheKill(const std::vector<JournalEntry>& entries, const DataFileStamp& current) {
+    if (entries.empty())
+        return false;
+    const JournalEntry& last = entries.back();
+    if (last.op == JournalOp::Saved)
+        return true;
+    // The file system's clock may run a little behind the one the entry's time was taken from.
+    constexpr std::int64_t kClockSlack = 2;
+    return last.op == JournalOp::SaveStarted && current.exists && current.size == last.saved.size &&
+           current.modifiedSeconds + kClockSlack >= last.time;
+}
+
+} // namespace
 
 FoundJournal parseJournal(std::string_view bytes, const DataFileStamp& current) {
     FoundJournal found;
@@ -231,9 +334,14 @@ FoundJournal parseJournal(std::string_view bytes, const DataFileStamp& current) 
     found.entries = std::move(decoded.entries);
     found.ends = std::move(decoded.ends);
     found.damagedEnd = decoded.damagedEnd;
+    found.damagedInTheMiddle = decoded.damagedInTheMiddle;
+    found.firstChange = found.entries.empty() ? header->started : found.entries.front().time;
     found.lastChange = found.entries.empty() ? header->started : found.entries.back().time;
-    found.state =
-        header->stamp == current ? FoundJournal::State::Recoverable : FoundJournal::State::OtherVersion;
+    if (header->stamp != current && savedBeforeTheKill(found.entries, current))
+        found.state = FoundJournal::State::Saved;
+    else
+        found.state =
+            header->stamp == current ? FoundJournal::State::Recoverable : FoundJournal::State::OtherVersion;
     return found;
 }
 
@@ -253,7 +361,8 @@ ReplayResult replayJournal(const FoundJournal& journal, JournalTarget& target) {
     ReplayResult result;
     Replayer replayer(target);
     for (const JournalEntry& entry : journal.entries) {
-        if (!replayer.apply(entry)) {
+        result.misfit = replayer.apply(entry);
+        if (!result.misfit.empty()) {
             result.stoppedEarly = true;
             break;
         }
@@ -263,12 +372,90 @@ ReplayResult replayJournal(const FoundJournal& journal, JournalTarget& target) {
     return result;
 }
 
+ReplayResult checkJournalFits(const FoundJournal& journal, JournalTarget& scratch) {
+    if (!journal.entries.empty() && !journal.entries.front().captionsKnown) {
+        ReplayResult result;
+        result.stoppedEarly = true;
+        result.misfit = "the journal does not name the captions of its nodes";
+        return result;
+    }
+    return replayJournal(journal, scratch);
+}
+
+void copyTree(const ArticleTree& tree, ArticleTree& copy) {
+    ArticleTree::Batch batch(copy);
+    // Walked in pre-order, with the copies of the current node's ancestors at hand.
+    std::vector<ArticleNode*> parents;
+    for (const ArticleNode* n = tree.firstRoot(); n;) {
+        auto info = n->info() ? std::make_unique<ArticlePayload>(*n->info()) : nullptr;
+        ArticleNode& made = parents.empty() ? batch.addRoot(n->caption(), std::move(info))
+                                            : batch.addChild(*parents.back(), n->caption(), std::move(info));
+        if (n->hasChildren()) {
+            parents.push_back(&made);
+            n = n->firstChild();
+            continue;
+        }
+        while (n && !n->nextSibling()) {
+            n = n->parent();
+            if (n)
+                parents.pop_back();
+        }
+        if (n)
+            n = n->nextSibling();
+    }
+}
+
 std::filesystem::path keepJournalAside(const std::filesystem::path& journal, std::int64_t when) {
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) != 0)
+        throw Error("Cannot rename file \"" + journal.string() + "\". " + std::strerror(errno));
+    if (S_ISLNK(st.st_mode) || !S_ISREG(st.st_mode))
+        checkKind(journal, st);
     const std::string base = journal.string() + "-" + localTime(when);
     for (int n = 1;; ++n) {
         std::filesystem::path aside = n == 1 ? base : base + "-" + std::to_string(n);
         if (renameNoReplace(journal, aside))
             return aside;
+    }
+}
+
+std::filesystem::path copyJournalAside(int fd, const std::filesystem::path& journal, std::int64_t when) {
+    const std::string base = journal.string() + "-" + localTime(when);
+    for (int n = 1;; ++n) {
+        const std::filesystem::path aside = n == 1 ? base : base + "-" + std::to_string(n);
+        const int out = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (out < 0 && errno == EEXIST)
+            continue;
+        if (out < 0)
+            throw Error("Cannot create file \"" + aside.string() + "\". " + std::strerror(errno));
+        Fd closer{out};
+        struct stat st {};
+        bool ok = ::fstat(fd, &st) == 0 && ::fchmod(out, st.st_mode & 0666) == 0;
+        char buffer[65536];
+        for (off_t at = 0; ok;) {
+            const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            for (ssize_t done = 0; ok && done < n;) {
+                const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                ok = w > 0;
+                done += w > 0 ? w : 0;
+            }
+            at += n;
+        }
+        ok = ok && ::fsync(out) == 0;
+        if (!ok) {
+            const int error = errno;
+            ::unlink(aside.c_str());
+            throw Error("Cannot create file \"" + aside.string() + "\". " + std::strerror(error));
+        }
+        return aside;
     }
 }
 

@@ -1,7 +1,12 @@
 #include "zelmara/data/RecoveryJournal.h"
 
+#include "zelmara/data/DataFileWriter.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -40,10 +45,12 @@ std::int64_t systemSeconds() {
 // Opens the journal file and takes its lock; a lock held elsewhere means another running copy of the
 // program keeps this journal, and its file must be left alone.
 int openLocked(const std::filesystem::path& path, int flags, mode_t mode) {
-    // Without blocking: a pipe in the journal's place must not hang the window.
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    // Without blocking: a pipe in the journal's place must not hang the window. Never through a link,
+    // which may lead to any file at all.
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
-        throw std::runtime_error(cannotCreate(path, std::strerror(errno)));
+        throw std::runtime_error(
+            cannotCreate(path, errno == ELOOP ? "It is a symbolic link" : std::strerror(errno)));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -65,6 +72,27 @@ std::filesystem::path journalPathFor(const std::filesystem::path& dataFile) {
     std::filesystem::path path = dataFile;
     path += ".journal";
     return path;
+}
+
+std::filesystem::path fallbackJournalPathFor(const std::filesystem::path& dataFile) {
+    std::filesystem::path state;
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/')
+        state = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home == '/')
+        state = std::filesystem::path(home) / ".local" / "state";
+    else
+        return {};
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(dataFile, error);
+    if (error)
+        full = dataFile;
+    // FNV-1a of the full path: one journal per book, whatever its folder.
+    std::uint64_t hash = 14695981039346656037u;
+    for (const unsigned char c : full.lexically_normal().string())
+        hash = (hash ^ c) * 1099511628211u;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return state / "zelmara" / (dataFile.filename().string() + "-" + hex + ".journal");
 }
 
 // Brings written entries to the disk off the UI thread. The UI thread only marks the journal dirty;
@@ -192,6 +220,14 @@ void RecoveryJournal::fail(const std::string& why) {
     sync_->noteFailure(why);
 }
 
+std::string RecoveryJournal::relocation() const {
+    return relocation_;
+}
+
+std::vector<std::filesystem::path> RecoveryJournal::takeKeptAside() {
+    return std::exchange(keptAside_, {});
+}
+
 RecoveryJournal::Location RecoveryJournal::locate(const ArticleNode& node) const {
     const ArticleNode* root = &node;
     while (const ArticleNode* parent = root->parent())
@@ -199,7 +235,7 @@ RecoveryJournal::Location RecoveryJournal::locate(const ArticleNode& node) const
     for (int tree = 0; tree < 2; ++tree) {
         const ArticleTree& t = tree == 0 ? first_ : second_;
         if (root->row() < t.rootCount() && t.root(root->row()) == root)
-            return {tree, t.absoluteIndex(node)};
+            return {tree, t.absoluteIndex(node), node.caption()};
     }
     throw std::logic_error("the node belongs to neither tree of the book");
 }
@@ -222,8 +258,11 @@ void RecoveryJournal::recordAddBranch(const ArticleTree& tree, const ArticleNode
                        .tree = indexOf(tree),
                        .asChild = asChild,
                        .caption = std::string(caption)};
-        if (beside)
-            e.node = locate(*beside).index;
+        if (beside) {
+            Location at = locate(*beside);
+            e.node = at.index;
+            e.nodeCaption = std::move(at.caption);
+        }
         append(std::move(e));
     } catch (const std::exception& error) {
         fail(error.what());
@@ -235,7 +274,7 @@ void RecoveryJournal::recordRemoveBranch(const ArticleNode& node) {
         const Location at = locate(node);
         if (draftNode_ && draftNode_->isInSubtreeOf(node))
             dropDraft();
-        append({.op = JournalOp::RemoveBranch, .tree = at.tree, .node = at.index});
+        append({.op = JournalOp::RemoveBranch, .tree = at.tree, .node = at.index, .nodeCaption = at.caption});
     } catch (const std::exception& error) {
         fail(error.what());
     }
@@ -245,11 +284,14 @@ void RecoveryJournal::recordMoveBranch(const ArticleNode& node, const ArticleNod
                                        ArticleTree::Place place) {
     try {
         const Location at = locate(node);
+        const Location to = target ? locate(*target) : Location{};
         append({.op = JournalOp::MoveBranch,
                 .tree = at.tree,
                 .node = at.index,
-                .target = target ? locate(*target).index : -1,
-                .place = place});
+                .target = to.index,
+                .place = place,
+                .nodeCaption = at.caption,
+                .targetCaption = to.caption});
     } catch (const std::exception& error) {
         fail(error.what());
     }
@@ -258,7 +300,11 @@ void RecoveryJournal::recordMoveBranch(const ArticleNode& node, const ArticleNod
 void RecoveryJournal::recordRename(const ArticleNode& node, std::string_view caption) {
     try {
         const Location at = locate(node);
-        append({.op = JournalOp::Rename, .tree = at.tree, .node = at.index, .caption = std::string(caption)});
+        append({.op = JournalOp::Rename,
+                .tree = at.tree,
+                .node = at.index,
+                .caption = std::string(caption),
+                .nodeCaption = at.caption});
     } catch (const std::exception& error) {
         fail(error.what());
     }
@@ -286,7 +332,11 @@ void RecoveryJournal::recordText(JournalOp op, const ArticleNode& node, std::str
         const std::string_view base = draftNode_ == &node ? std::string_view(draftText_)
                                       : node.info()       ? std::string_view(node.info()->html)
                                                           : std::string_view();
-        JournalEntry e{.op = op, .tree = at.tree, .node = at.index, .splice = spliceBetween(base, text)};
+        JournalEntry e{.op = op,
+                       .tree = at.tree,
+                       .node = at.index,
+                       .splice = spliceBetween(base, text),
+                       .nodeCaption = at.caption};
         if (op == JournalOp::Draft) {
             draftNode_ = &node;
             draftText_.assign(text);
@@ -324,7 +374,22 @@ void RecoveryJournal::append(JournalEntry entry) {
     entry.time = options_.clock();
     if (fd_ < 0)
         open();
-    writeAt(encodeEntry(entry));
+    const std::string bytes = encodeEntry(entry);
+    // Past the limit the journal could not be read back at the next start.
+    if (length_ + bytes.size() > journalSizeLimit())
+        throw std::runtime_error(cannotCreate(path_, "The journal has reached its limit of " +
+                                                         std::to_string(journalSizeLimit() >> 20) +
+                                                         " MB; save the changes"));
+    writeAt(bytes);
+}
+
+void RecoveryJournal::saveStarting() {
+    try {
+        append({.op = JournalOp::SaveStarted, .saved = {true, bookSize(first_, second_), 0, 0}});
+        flush();
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
 }
 
 void RecoveryJournal::writeAt(std::string_view bytes) {
@@ -351,25 +416,95 @@ void RecoveryJournal::writeAt(std::string_view bytes) {
     }
 }
 
+// A new journal file at `path`, never one that is there already: that one is a killed copy's journal
+// (kept aside, then the place is taken), a running copy's, or no journal at all (left alone: throws).
+int RecoveryJournal::openAt(const std::filesystem::path& path, mode_t mode) {
+    for (int attempt = 0;; ++attempt) {
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                return fd;
+            // Another copy opened the file just made, before the lock: it is theirs now.
+            ::close(fd);
+            throw std::runtime_error(cannotCreate(path, "Another running copy of the program keeps it"));
+        }
+        if (errno != EEXIST || attempt > 0)
+            throw std::runtime_error(cannotCreate(path, std::strerror(errno)));
+        // Whatever is there: anything but a file is left alone unopened, a running copy's journal is
+        // locked.
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            throw std::runtime_error(cannotCreate(path, "Something that is not a journal file is there"));
+        ::close(openLocked(path, O_RDONLY, 0));
+        keptAside_.push_back(keepJournalAside(path, options_.clock()));
+    }
+}
+
 void RecoveryJournal::open() {
     // Never more open to other users than the book it holds changes of.
     struct stat data {};
     const mode_t mode = ::stat(dataFile_.c_str(), &data) == 0 ? (data.st_mode & 0666) : 0666;
-    fd_ = openLocked(path_, O_WRONLY | O_CREAT, mode);
-    if (::ftruncate(fd_, 0) != 0) {
-        const int error = errno;
-        closeFile();
-        throw std::runtime_error(cannotCreate(path_, std::strerror(error)));
+    const std::filesystem::path usual = journalPathFor(dataFile_);
+    try {
+        path_ = usual;
+        relocation_.clear();
+        fd_ = openAt(usual, mode);
+    } catch (const std::exception& besideTheFile) {
+        const std::filesystem::path fallback = fallbackJournalPathFor(dataFile_);
+        if (fallback.empty())
+            throw;
+        std::error_code ignored;
+        std::filesystem::create_directories(fallback.parent_path(), ignored);
+        try {
+            fd_ = openAt(fallback, mode & 0600);
+        } catch (const std::exception& there) {
+            throw std::runtime_error(std::string(besideTheFile.what()) + "; " + there.what());
+        }
+        path_ = fallback;
+        relocation_ = besideTheFile.what();
     }
     length_ = 0;
     sync_->attach(fd_, path_);
-    writeAt(encodeHeader({stamp_, options_.clock()}));
+    writeAt(encodeHeader({.stamp = stamp_, .started = options_.clock()}));
 }
 
-void RecoveryJournal::resume(std::uint64_t length, bool draftSettled) {
+std::optional<std::filesystem::path> RecoveryJournal::resume(std::uint64_t length, bool draftSettled) {
+    FoundJournal journal;
+    journal.path = journalPathFor(dataFile_);
+    ReplayResult replay;
+    replay.draftSettled = draftSettled;
+    // The length stands for the entries to keep.
+    journal.ends.push_back(length);
+    journal.entries.resize(1);
+    replay.applied = 1;
+    return resume(journal, replay);
+}
+
+std::optional<std::filesystem::path> RecoveryJournal::resume(const FoundJournal& journal,
+                                                             const ReplayResult& replay) {
+    std::optional<std::filesystem::path> copy;
     try {
         closeFile();
-        fd_ = openLocked(path_, O_WRONLY, 0);
+        path_ = journal.path;
+        relocation_.clear();
+        resumed_ = journal.path;
+        const std::uint64_t length = journal.lengthAfter(replay.applied);
+        fd_ = openLocked(path_, O_RDWR, 0);
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0)
+            throw std::runtime_error(cannotCreate(path_, std::strerror(errno)));
+        if (static_cast<std::uint64_t>(st.st_size) > length) {
+            // What is cut off is read once more, to tell what a crash in mid-write leaves from entries.
+            std::string rest(
+                static_cast<std::size_t>(std::min<std::uint64_t>(st.st_size - length, journalSizeLimit())),
+                '\0');
+            const ssize_t n = ::pread(fd_, rest.data(), rest.size(), static_cast<off_t>(length));
+            rest.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+            const DecodedEntries cut = decodeEntries(encodeHeader({}) + rest);
+            if (!cut.entries.empty() || cut.damagedInTheMiddle)
+                copy = copyJournalAside(fd_, path_, options_.clock());
+        }
         if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
             const int error = errno;
             closeFile();
@@ -378,11 +513,13 @@ void RecoveryJournal::resume(std::uint64_t length, bool draftSettled) {
         length_ = length;
         sync_->attach(fd_, path_);
         dropDraft();
-        if (draftSettled)
+        if (replay.draftSettled)
             append({.op = JournalOp::SettleDraft});
     } catch (const std::exception& error) {
+        closeFile();
         fail(error.what());
     }
+    return copy;
 }
 
 void RecoveryJournal::closeFile() {
@@ -394,10 +531,17 @@ void RecoveryJournal::closeFile() {
 }
 
 void RecoveryJournal::startOver(DataFileStamp stamp) {
-    const bool hadFile = fd_ >= 0;
+    const bool hadFile = fd_ >= 0 || !resumed_.empty();
+    const std::filesystem::path file = fd_ >= 0 ? path_ : resumed_;
+    if (hadFile && ::unlink(file.c_str()) == 0) {
+        syncFolderOf(file);
+    } else if (fd_ >= 0) {
+        // Not removable (a folder that cannot be written): emptied, it holds nothing to offer again.
+        if (::ftruncate(fd_, 0) == 0)
+            ::fdatasync(fd_);
+    }
     closeFile();
-    if (hadFile && ::unlink(path_.c_str()) == 0)
-        syncFolderOf(path_);
+    resumed_.clear();
     stamp_ = stamp;
     dropDraft();
     std::lock_guard lock(sync_->mutex);

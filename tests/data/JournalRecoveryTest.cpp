@@ -16,7 +16,7 @@ using State = FoundJournal::State;
 
 namespace {
 
-class JournalRecoveryTest : public TempFolder {
+class JournalRecoveryTest : public JournalFolder {
 protected:
     // A crashed session: two changes recorded at known times, the journal left behind.
     JournalSession& crashedSession() {

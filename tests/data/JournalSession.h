@@ -10,7 +10,9 @@
 #include "zelmara/data/JournalRecovery.h"
 #include "zelmara/data/RecoveryJournal.h"
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zelmara::test {
@@ -29,6 +31,28 @@ inline const std::string kSmallBook = "<Morlenka>"
                                       "<Dorv>"
                                       "<Item><Caption>D</Caption><Text>d</Text></Item>"
                                       "</Dorv>";
+
+// A fresh folder whose "state" subfolder stands for the user's state folder, where journals go when
+// the place beside the data file cannot be used.
+class JournalFolder : public TempFolder {
+protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        if (const char* was = std::getenv("XDG_STATE_HOME"))
+            savedState_ = was;
+        ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
+    }
+    void TearDown() override {
+        if (savedState_)
+            ::setenv("XDG_STATE_HOME", savedState_->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+        TempFolder::TearDown();
+    }
+
+private:
+    std::optional<std::string> savedState_;
+};
 
 struct Trees {
     ArticleTree first;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 using namespace zelmara;
 using namespace zelmara::test;
@@ -12,7 +13,7 @@ using Place = ArticleTree::Place;
 
 namespace {
 
-class RecoveryJournalTest : public TempFolder {};
+class RecoveryJournalTest : public JournalFolder {};
 
 // Every kind of change in both trees; `after` is told the state a replay must give after each change.
 void editEverything(
@@ -239,7 +240,7 @@ TEST_F(RecoveryJournalTest, resumedAfterACrash_cutsTheDamagedEnd_settlesTheDraft
     EXPECT_EQ(s.replayed(), restarted.dump());
 }
 
-TEST_F(RecoveryJournalTest, secondCopyOfTheProgram_leavesTheFirstOnesJournalAlone) {
+TEST_F(RecoveryJournalTest, secondCopyOfTheProgram_leavesTheFirstOnesJournalAlone_andRecordsElsewhere) {
     JournalSession s(folder, kSmallBook);
     s.rename(0, *s.live.first.root(0), "first copy");
     const std::string before = s.journalBytes();
@@ -249,20 +250,112 @@ TEST_F(RecoveryJournalTest, secondCopyOfTheProgram_leavesTheFirstOnesJournalAlon
     {
         RecoveryJournal second(s.dataFile, other.first, other.second, s.stamp);
         second.recordRename(*other.first.root(0), "second copy");
-        EXPECT_NE(second.failure().find("Another running copy of the program keeps it"), std::string::npos)
-            << second.failure();
+        EXPECT_EQ(second.failure(), "");
+        EXPECT_EQ(second.path(), fallbackJournalPathFor(s.dataFile));
+        EXPECT_NE(second.relocation().find("Another running copy of the program keeps it"), std::string::npos)
+            << second.relocation();
+        EXPECT_EQ(parseJournal(readFile(second.path()), s.stamp).entries.at(0).caption, "second copy");
         second.startOver(s.stamp); // a save by the second copy removes nothing of the first's
+        EXPECT_FALSE(std::filesystem::exists(fallbackJournalPathFor(s.dataFile)));
     }
     EXPECT_EQ(s.journalBytes(), before);
     s.journal.reset();
     EXPECT_EQ(findJournal(s.dataFile, s.stamp).state, FoundJournal::State::Recoverable);
 }
 
-TEST_F(RecoveryJournalTest, journalThatCannotBeWritten_stopsRecordingAndSaysWhy) {
+// Copy B read the book before copy A's first change; A was killed; B's first change finds A's journal
+// in its place and keeps it aside whole.
+TEST_F(RecoveryJournalTest, killedCopysJournalInThePlace_isKeptAside_neverTruncated) {
+    JournalSession a(folder, kSmallBook);
+    Trees other(a.bytes);
+    RecoveryJournal b(a.dataFile, other.first, other.second, a.stamp);
+    a.rename(0, *a.live.first.root(0), "typed in A");
+    a.journal.reset(); // killed
+    const std::string before = a.journalBytes();
+
+    b.recordRename(*other.first.root(1), "typed in B");
+    EXPECT_EQ(b.failure(), "");
+    EXPECT_EQ(b.path(), a.dataFile.string() + ".journal");
+    const std::vector<std::filesystem::path> aside = b.takeKeptAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), before);
+    EXPECT_TRUE(b.takeKeptAside().empty());
+    EXPECT_EQ(parseJournal(a.journalBytes(), a.stamp).entries.at(0).caption, "typed in B");
+}
+
+// Whatever stands in the journal's place that is not a journal file is left as it is, and the changes
+// are recorded at the fallback place, with the reason naming the file beside the book.
+TEST_F(RecoveryJournalTest, journalPlaceThatCannotBeUsed_isLeftAlone_andTheJournalGoesElsewhere) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& journal)> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [&](auto& journal) {
+             std::filesystem::create_directory(journal);
+             writeFile(journal / "notes.txt", "mine");
+         },
+         "not a journal file"},
+        {"a pipe", [](auto& journal) { ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0); },
+         "not a journal file"},
+        {"a link to the user's file",
+         [&](auto& journal) {
+             writeFile(folder / "elsewhere.txt", "precious");
+             std::filesystem::create_symlink(folder / "elsewhere.txt", journal);
+         },
+         "not a journal file"},
+        {"a link to nowhere",
+         [&](auto& journal) { std::filesystem::create_symlink(folder / "nowhere", journal); },
+         "not a journal file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path session = folder / "book";
+        std::filesystem::remove_all(session);
+        std::filesystem::remove_all(folder / "state");
+        std::filesystem::create_directory(session);
+        JournalSession s(session, kSmallBook);
+        const std::filesystem::path usual = session / "Morlenka.dat.journal";
+        // Made after the start, as a link that appears while the program runs.
+        c.make(usual);
+        const auto kindBefore = std::filesystem::symlink_status(usual).type();
+        s.rename(0, *s.live.first.root(0), "A renamed");
+        s.type(*s.live.first.root(1), "typed");
+
+        EXPECT_EQ(s.journal->failure(), "");
+        EXPECT_EQ(s.journal->path(), fallbackJournalPathFor(s.dataFile));
+        EXPECT_NE(s.journal->relocation().find(usual.string()), std::string::npos) << s.journal->relocation();
+        EXPECT_NE(s.journal->relocation().find(c.reason), std::string::npos) << s.journal->relocation();
+        EXPECT_EQ(std::filesystem::symlink_status(usual).type(), kindBefore);
+        if (std::filesystem::exists(folder / "elsewhere.txt"))
+            EXPECT_EQ(readFile(folder / "elsewhere.txt"), "precious");
+        if (std::filesystem::is_directory(usual))
+            EXPECT_EQ(readFile(usual / "notes.txt"), "mine");
+
+        // The next start finds the changes there.
+        s.journal.reset();
+        const JournalSearch search = findJournals(s.dataFile, s.stamp);
+        ASSERT_EQ(search.found.size(), 1u);
+        EXPECT_EQ(search.found[0].path, fallbackJournalPathFor(s.dataFile));
+        EXPECT_EQ(s.replayed(readFile(search.found[0].path)), s.expected());
+        ASSERT_EQ(search.problems.size(), 1u);
+        EXPECT_EQ(search.problems[0].path(), usual);
+    }
+}
+
+TEST_F(RecoveryJournalTest, journalThatCannotBeWrittenAnywhere_stopsRecordingAndSaysWhy) {
+    ::unsetenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::unsetenv("HOME");
     Trees book(kSmallBook);
     RecoveryJournal journal(folder / "missing" / "Morlenka.dat", book.first, book.second, {});
     journal.recordRename(*book.first.root(0), "x");
     journal.recordRemoveBranch(*book.first.root(1));
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
     EXPECT_EQ(journal.failure().rfind(
                   "Cannot create file \"" + (folder / "missing/Morlenka.dat.journal").string(), 0),
               0u)

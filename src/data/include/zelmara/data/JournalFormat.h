@@ -6,7 +6,8 @@
 //
 // Nodes are named by tree and absolute index as they stand just before the entry is applied, so the
 // entries replayed in order, through the same edits, on the book read from that version of the file
-// reproduce the changes.
+// reproduce the changes. Each node is named by its caption too, so that a replay on a book that is not
+// that version finds out, before an entry is applied, when the index now names another node.
 
 #include "zelmara/data/ArticleTree.h"
 
@@ -33,7 +34,8 @@ DataFileStamp stampOf(const std::filesystem::path& dataFile);
 
 struct JournalHeader {
     DataFileStamp stamp;
-    std::int64_t started = 0; // seconds since the epoch
+    std::int64_t started = 0;  // seconds since the epoch
+    std::uint32_t version = 2; // 1: written before entries named their nodes' captions
 };
 
 enum class JournalOp : std::uint8_t {
@@ -48,6 +50,10 @@ enum class JournalOp : std::uint8_t {
     SettleDraft = 7,  // the draft held so far becomes its article's text, trimmed
     Undo = 8,         // the last change still made is undone
     Redo = 9,         // the last change undone is made again
+    // A save of the changes so far began; `saved.size` is the size of the file it writes. Nothing to
+    // replay: it tells a journal whose changes reached the data file from one whose save never ended.
+    SaveStarted = 10,
+    Saved = 11, // the changes so far are in the data file of version `saved`
 };
 
 // A text given by what it keeps of the text before it (its base): the first `keepFront` and the last
@@ -75,6 +81,11 @@ struct JournalEntry {
     ArticleTree::Place place = ArticleTree::Place::LastRoot;
     std::string caption{}; // AddBranch, Rename
     TextSplice splice{};   // Commit, Draft
+    // The captions of `node` and `target` before the entry; unknown in journals of version 1.
+    bool captionsKnown = true;
+    std::string nodeCaption{};
+    std::string targetCaption{};
+    DataFileStamp saved{}; // SaveStarted, Saved
     bool operator==(const JournalEntry&) const = default;
 };
 
@@ -90,9 +101,12 @@ struct DecodedEntries {
     std::vector<JournalEntry> entries;
     std::vector<std::uint64_t> ends; // the offset just past each entry
     bool damagedEnd = false;         // bytes follow the last whole entry
+    // A whole entry starts somewhere in those bytes: they are not what a write cut short leaves, but
+    // damage with entries still readable after it.
+    bool damagedInTheMiddle = false;
 };
 // The whole entries that follow the header in a journal's bytes, up to the first that is cut short,
-// fails its checksum or does not make sense.
+// fails its checksum or does not make sense. The entries are read as the header's version wrote them.
 DecodedEntries decodeEntries(std::string_view journal);
 
 } // namespace zelmara

@@ -5,6 +5,7 @@
 // applied.
 
 #include "zelmara/data/ArticleTree.h"
+#include "zelmara/data/Error.h"
 #include "zelmara/data/JournalFormat.h"
 
 #include <cstdint>
@@ -15,24 +16,53 @@
 
 namespace zelmara {
 
+// A journal's place that cannot be used: the message names the file and says why.
+class JournalError : public Error {
+public:
+    enum class Kind {
+        CannotRead,   // no permission, or the disk failed
+        TooLarge,     // past journalSizeLimit(): never read
+        NotAFile,     // a folder, a pipe, a device
+        SymbolicLink, // never followed: it may lead anywhere
+    };
+    JournalError(Kind kind, std::filesystem::path path, const std::string& message)
+        : Error(message), kind_(kind), path_(std::move(path)) {}
+    Kind kind() const { return kind_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    Kind kind_;
+    std::filesystem::path path_;
+};
+
+// No journal is read or written past this size; a real one stays far below it.
+std::uint64_t journalSizeLimit();
+
 struct FoundJournal {
     enum class State {
         None,         // no journal
         InUse,        // a running copy of the program keeps it
         Unreadable,   // not a journal of this program, or cut short in its header
-        OtherVersion, // written against another version of the data file: never applied
+        OtherVersion, // written against another version of the data file: applied only once checked
         Recoverable,
+        Saved, // its changes reached the data file; a kill came before the journal was removed
     };
     State state = State::None;
     std::filesystem::path path;
     JournalHeader header;
     std::vector<JournalEntry> entries; // the whole entries, in order
     std::vector<std::uint64_t> ends;   // the offset just past each entry
-    bool damagedEnd = false;           // something follows the last whole entry (a crash in mid-write)
-    std::int64_t lastChange = 0;       // seconds since the epoch: the last whole entry, else the start
+    bool damagedEnd = false;           // something follows the last whole entry
+    // ...and it is damage with whole entries after it, not the end of a write a crash cut short.
+    bool damagedInTheMiddle = false;
+    std::int64_t firstChange = 0; // seconds since the epoch: the first whole entry, else the start
+    std::int64_t lastChange = 0;  // seconds since the epoch: the last whole entry, else the start
 
-    // Not one change in it, and nothing damaged: a crash before the first entry was whole.
+    // Nothing in it that the data file lacks: not one change and nothing damaged (a crash before the
+    // first entry was whole), or changes that were saved.
     bool holdsNothing() const;
+    // The entries that change the book, as the user counts changes.
+    std::size_t changeCount() const;
     // The journal's length up to and with the first `count` entries.
     std::uint64_t lengthAfter(std::size_t count) const;
 };
@@ -40,13 +70,27 @@ struct FoundJournal {
 // Reads a journal's bytes, against the data file's version now.
 FoundJournal parseJournal(std::string_view bytes, const DataFileStamp& current);
 
-// Looks for the journal of `dataFile`, whose version now is `current`. Throws Error("Cannot open
-// file ...") when a journal is there but cannot be read.
+// Looks for the journal of `dataFile`, whose version now is `current`: beside it, else at its fallback
+// place. Throws JournalError when the place holds something that cannot or must not be read: a file
+// that cannot be opened, one past journalSizeLimit(), a folder, pipe or device, a symbolic link.
 FoundJournal findJournal(const std::filesystem::path& dataFile, const DataFileStamp& current);
+
+// The journal at `path` (see findJournal).
+FoundJournal readJournalAt(const std::filesystem::path& path, const DataFileStamp& current);
+
+// Both places a journal of `dataFile` may be, each looked at whatever the other holds.
+struct JournalSearch {
+    std::vector<FoundJournal> found;    // beside the data file first; State::None left out
+    std::vector<JournalError> problems; // places that could not be read
+};
+JournalSearch findJournals(const std::filesystem::path& dataFile, const DataFileStamp& current);
 
 struct ReplayResult {
     std::size_t applied = 0;   // entries applied, from the first
     bool stoppedEarly = false; // an entry did not fit the book: it and all after it were left out
+    // Why the entry at `applied` did not fit: its node is not there, bears another caption, or its
+    // text has another length than the entry was made on; or the edit history had nothing to undo.
+    std::string misfit;
     bool draftSettled = false; // the editor's last draft, never committed, became its article's text
 };
 
@@ -94,11 +138,26 @@ private:
     ArticleTree& second_;
 };
 
-// Applies the entries in order, up to the first that does not fit the book as it then stands.
+// Applies the entries in order, up to the first that does not fit the book as it then stands: an
+// entry whose node (by index, and by caption where the journal names it) is not there.
 ReplayResult replayJournal(const FoundJournal& journal, JournalTarget& target);
 
+// Whether every change of a journal fits a book: replays it on `scratch`, a copy of that book the
+// caller throws away (copyTree), so that a journal written for another version is applied to the real
+// book only once all of it is known to land on the nodes it was made on. A version 1 journal, which
+// does not name captions, never fits another version.
+ReplayResult checkJournalFits(const FoundJournal& journal, JournalTarget& scratch);
+
+// Makes `copy` (empty) hold what `tree` holds: captions, texts and shape.
+void copyTree(const ArticleTree& tree, ArticleTree& copy);
+
 // Renames the journal to "<journal>-YYYY-MM-DD_HH-MM-SS" with the local time `when`, adding "-2",
-// "-3", ... when that name is taken, and returns the new path. Throws Error when it cannot.
+// "-3", ... when that name is taken, and returns the new path. Throws JournalError when the journal
+// is a symbolic link or not a regular file (a folder is never renamed), Error when it cannot.
 std::filesystem::path keepJournalAside(const std::filesystem::path& journal, std::int64_t when);
+
+// Copies the journal open as `fd` under the name keepJournalAside would give it, the journal staying
+// where it is, and returns the copy's path. Throws Error when it cannot; no part of a copy is left.
+std::filesystem::path copyJournalAside(int fd, const std::filesystem::path& journal, std::int64_t when);
 
 } // namespace zelmara

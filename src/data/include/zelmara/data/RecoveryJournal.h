@@ -8,23 +8,36 @@
 //
 // The journal file is created with the first change and removed when the changes are saved or given
 // up. While it is open it is locked, so a second copy of the program never takes it for the remains
-// of a crash.
+// of a crash. It is never opened through a symbolic link, and a file found in its place is never
+// truncated: a killed copy's journal there is kept aside (takeKeptAside), and when the place beside the
+// data file cannot be used at all (a folder, a link or a running copy's journal there, a folder that
+// cannot be written) the journal goes to its fallback place (relocation) rather than nowhere.
 
 #include "zelmara/data/ArticleTree.h"
 #include "zelmara/data/JournalFormat.h"
+#include "zelmara/data/JournalRecovery.h"
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <sys/types.h>
 
 namespace zelmara {
 
 // "Morlenka.dat.journal" beside "Morlenka.dat".
 std::filesystem::path journalPathFor(const std::filesystem::path& dataFile);
+
+// Where the journal of `dataFile` goes when the place beside it cannot be used: the user's state
+// folder ($XDG_STATE_HOME, else ~/.local/state), "zelmara/<file name>-<hash of its full path>.journal".
+// Empty when there is no such folder to name.
+std::filesystem::path fallbackJournalPathFor(const std::filesystem::path& dataFile);
 
 class RecoveryJournal {
 public:
@@ -44,7 +57,14 @@ public:
     RecoveryJournal(const RecoveryJournal&) = delete;
     RecoveryJournal& operator=(const RecoveryJournal&) = delete;
 
+    // Where the journal is written: beside the data file unless relocation() says why not.
     const std::filesystem::path& path() const { return path_; }
+    // Empty while the journal is beside the data file; else why it is at its fallback place, naming
+    // the file beside the data file.
+    std::string relocation() const;
+    // Journals of killed copies that were found in this one's place and renamed aside since last
+    // asked: the user is to be told their names.
+    std::vector<std::filesystem::path> takeKeptAside();
 
     // Recording never throws: a journal that cannot be written stops recording and says why in
     // failure(), while the change itself goes on in memory. Each change is recorded just before it is
@@ -66,9 +86,18 @@ public:
 
     // Goes on with a journal found at start-up and replayed on the trees: what lies past `length` is
     // cut off, and a draft that the replay made its article's text is settled in the journal too.
-    void resume(std::uint64_t length, bool draftSettled);
-    // Removes the journal, its changes saved or given up. The next change starts a new journal
-    // against `stamp`, the version of the data file on disk now.
+    // When what is cut off is more than an entry a crash left half written (damage with whole entries
+    // after it, or entries the replay did not apply), the journal is first copied aside whole, and the
+    // copy's path returned; if it cannot be, nothing is cut and recording stops (failure()).
+    std::optional<std::filesystem::path> resume(std::uint64_t length, bool draftSettled);
+    // The same for a journal found anywhere (findJournal), after `replay`.
+    std::optional<std::filesystem::path> resume(const FoundJournal& journal, const ReplayResult& replay);
+    // Just before the data file is written with the changes so far: recorded and on the disk, so that a
+    // kill after the save put the file in place and before startOver never offers the saved changes
+    // again.
+    void saveStarting();
+    // Removes the journal, its changes saved or given up (one that cannot be removed is emptied). The
+    // next change starts a new journal against `stamp`, the version of the data file on disk now.
     void startOver(DataFileStamp stamp);
     // Returns once every entry recorded so far is on the disk.
     void flush();
@@ -81,12 +110,14 @@ private:
     struct Location {
         int tree = 0;
         int index = -1;
+        std::string caption;
     };
     Location locate(const ArticleNode& node) const;
     int indexOf(const ArticleTree& tree) const;
     void dropDraft();
     void append(JournalEntry entry);
     void open();
+    int openAt(const std::filesystem::path& path, mode_t mode);
     void writeAt(std::string_view bytes);
     void fail(const std::string& why);
     void closeFile();
@@ -94,6 +125,11 @@ private:
 
     std::filesystem::path dataFile_;
     std::filesystem::path path_;
+    std::string relocation_;
+    std::vector<std::filesystem::path> keptAside_;
+    // A journal found at start-up and taken on: removed with the changes even when it could not be
+    // opened again for writing.
+    std::filesystem::path resumed_;
     const ArticleTree& first_;
     const ArticleTree& second_;
     DataFileStamp stamp_;

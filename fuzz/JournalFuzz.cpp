@@ -1,0 +1,76 @@
+// Reads arbitrary bytes as a recovery journal and replays it on the sample book.
+// Besides crashes and hangs it checks what must hold on any input: every whole entry encodes back to
+// its own bytes, the offsets of the entries grow, the replay applies a prefix of the entries, and the
+// trees' numbering agrees with a plain walk afterwards.
+
+#include "zelmara/data/DataFileReader.h"
+#include "zelmara/data/JournalFormat.h"
+#include "zelmara/data/JournalRecovery.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+using namespace zelmara;
+
+namespace {
+
+void check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+const std::string& sampleBook() {
+    static const std::string bytes = [] {
+        std::ifstream in(ZELMARA_FUZZ_BOOK, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    return bytes;
+}
+
+void checkTree(const ArticleTree& tree) {
+    int walked = 0;
+    for (const ArticleNode* n = tree.firstRoot(); n; ++walked) {
+        check(tree.absoluteIndex(*n) == walked);
+        check(n->info() != nullptr);
+        if (n->hasChildren()) {
+            n = n->firstChild();
+            continue;
+        }
+        while (n && !n->nextSibling())
+            n = n->parent();
+        if (n)
+            n = n->nextSibling();
+    }
+    check(walked == tree.count());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // Taken as written for the book as it is, whatever stamp its header names.
+    const std::optional<JournalHeader> header = decodeHeader(bytes);
+    const FoundJournal found = parseJournal(bytes, header ? header->stamp : DataFileStamp{});
+    check(found.entries.size() == found.ends.size());
+    std::uint64_t at = headerSize();
+    for (std::size_t i = 0; i < found.entries.size(); ++i) {
+        check(found.ends[i] > at && found.ends[i] <= size);
+        check(encodeEntry(found.entries[i]) == bytes.substr(at, found.ends[i] - at));
+        at = found.ends[i];
+    }
+    check(found.damagedEnd == (found.state != FoundJournal::State::Unreadable ? at < size : size > 0));
+
+    ArticleTree first, second;
+    loadBook(sampleBook(), first, second);
+    PlainTrees target(first, second);
+    const ReplayResult result = replayJournal(found, target);
+    check(result.applied <= found.entries.size());
+    check(result.stoppedEarly == (result.applied < found.entries.size()));
+    checkTree(first);
+    checkTree(second);
+    return 0;
+}
