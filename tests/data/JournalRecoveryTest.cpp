@@ -1,5 +1,7 @@
 #include "JournalSession.h"
 
+#include "OrdinaryUser.h"
+#include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/Error.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 using namespace zelmara;
 using namespace zelmara::test;
@@ -167,4 +170,323 @@ TEST_F(JournalRecoveryTest, keptAside_underTheTimeOfItsLastChange_neverOverAnoth
     else
         ::unsetenv("TZ");
     ::tzset();
+}
+
+namespace {
+
+// Remembers the tree each committed text was given with.
+class TreeCheckingTarget : public PlainTrees {
+public:
+    using PlainTrees::PlainTrees;
+    void commitText(ArticleTree& tree, ArticleNode& node, std::string text) override {
+        treesGiven.push_back(&tree);
+        nodeInTree = nodeInTree && tree.count() > 0 && tree.root(0) == [&] {
+            const ArticleNode* root = &node;
+            while (root->parent())
+                root = root->parent();
+            return root;
+        }();
+        PlainTrees::commitText(tree, node, std::move(text));
+    }
+    std::vector<const ArticleTree*> treesGiven;
+    bool nodeInTree = true;
+};
+
+} // namespace
+
+// The journal a fuzzer found: its one entry a draft, settled at the end of the replay into its
+// article, with the tree that holds it.
+TEST_F(JournalRecoveryTest, draftLeftAtTheEnd_isSettledWithTheTreeThatHoldsIt) {
+    for (int tree : {0, 1}) {
+        SCOPED_TRACE(tree);
+        JournalSession s(folder, kSmallBook);
+        s.type(s.live[tree].nodeAt(0), "typed, never committed  ");
+        Trees book(s.bytes);
+        TreeCheckingTarget target(book.first, book.second);
+        const ReplayResult result = replayJournal(parseJournal(s.journalBytes(), s.stamp), target);
+        EXPECT_TRUE(result.draftSettled);
+        ASSERT_EQ(target.treesGiven.size(), 1u);
+        EXPECT_EQ(target.treesGiven[0], &book[tree]);
+        EXPECT_TRUE(target.nodeInTree);
+        EXPECT_EQ(book[tree].nodeAt(0).info()->html, "typed, never committed");
+        s.journal->startOver(s.stamp);
+    }
+}
+
+// Nothing in the journal's place is opened or read when it cannot be a journal, and each is reported
+// by a typed error that names the file.
+TEST_F(JournalRecoveryTest, journalPlaceHoldingWhatIsNoJournal_isReportedByName_neverRead) {
+    using Kind = JournalError::Kind;
+    const std::filesystem::path dataFile = folder / "Morlenka.dat";
+    const std::filesystem::path journal = folder / "Morlenka.dat.journal";
+    writeFile(dataFile, kSmallBook);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { std::filesystem::create_directory(journal); }, Kind::NotAFile},
+        {"a pipe nobody writes to", [&] { ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0); }, Kind::NotAFile},
+        {"a link to a journal",
+         [&] {
+             writeFile(folder / "real", encodeHeader({stampOf(dataFile), 1}));
+             std::filesystem::create_symlink(folder / "real", journal);
+         },
+         Kind::SymbolicLink},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", journal); },
+         Kind::SymbolicLink},
+        {"100 GB, sparse",
+         [&] {
+             writeFile(journal, encodeHeader({stampOf(dataFile), 1}));
+             std::filesystem::resize_file(journal, std::uint64_t{100} << 30);
+         },
+         Kind::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(journal);
+        c.make();
+        try {
+            findJournal(dataFile, stampOf(dataFile));
+            ADD_FAILURE() << "no error";
+        } catch (const JournalError& error) {
+            EXPECT_EQ(error.kind(), c.kind);
+            EXPECT_EQ(error.path(), journal);
+            EXPECT_NE(std::string(error.what()).find(journal.string()), std::string::npos) << error.what();
+        }
+        // Renaming aside is refused as well: a folder or a link is never moved.
+        if (c.kind != Kind::TooLarge)
+            EXPECT_THROW(keepJournalAside(journal, 1), JournalError);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(journal)));
+    }
+}
+
+TEST_F(JournalRecoveryTest, journalTheUserCannotRead_isReportedByName) {
+    const std::filesystem::path dataFile = folder / "Morlenka.dat";
+    const std::filesystem::path journal = folder / "Morlenka.dat.journal";
+    writeFile(dataFile, kSmallBook);
+    writeFile(journal, encodeHeader({stampOf(dataFile), 1}));
+    std::filesystem::permissions(journal, std::filesystem::perms::none);
+    std::filesystem::permissions(folder, std::filesystem::perms::all, std::filesystem::perm_options::add);
+    const std::optional<std::string> seen = asOrdinaryUser([&]() -> std::string {
+        try {
+            findJournal(dataFile, stampOf(dataFile));
+            return "no error";
+        } catch (const JournalError& error) {
+            return std::to_string(static_cast<int>(error.kind())) + " " + error.what();
+        }
+    });
+    if (!seen)
+        GTEST_SKIP() << "no ordinary user to run as";
+    EXPECT_EQ(*seen, "0 Cannot open file \"" + journal.string() + "\". Permission denied");
+}
+
+// A save records its start and the size it writes before the file is replaced: a kill after the
+// replacement and before the journal's removal leaves a journal whose changes are in the file.
+TEST_F(JournalRecoveryTest, journalOfChangesThatWereSaved_isNeverOfferedAgain) {
+    struct Case {
+        const char* what;
+        bool saveStarted;
+        std::function<void(JournalSession&)> afterwards;
+        State state;
+    };
+    const Case cases[] = {
+        {"killed between the save's rename and the journal's removal", true,
+         [](JournalSession& s) { TempFolder::writeFile(s.dataFile, bookBytes(s.live.first, s.live.second)); },
+         State::Saved},
+        {"killed in the save, before its rename", true, [](JournalSession&) {}, State::Recoverable},
+        {"the save failed, and changes went on", true,
+         [](JournalSession& s) { s.rename(1, *s.live.second.root(0), "after the failed save"); },
+         State::Recoverable},
+        {"replaced by another program meanwhile", true,
+         [](JournalSession& s) { TempFolder::writeFile(s.dataFile, s.bytes + "\r\n"); }, State::OtherVersion},
+        {"saved by another program, no save of ours", false,
+         [](JournalSession& s) { TempFolder::writeFile(s.dataFile, bookBytes(s.live.first, s.live.second)); },
+         State::OtherVersion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JournalSession s(folder, kSmallBook);
+        s.rename(0, *s.live.first.root(0), "A renamed");
+        s.commit(*s.live.first.root(1), "new b");
+        if (c.saveStarted)
+            s.journal->saveStarting();
+        c.afterwards(s);
+        EXPECT_EQ(s.journal->failure(), "");
+        s.journal.reset(); // killed
+        const FoundJournal found = findJournal(s.dataFile, stampOf(s.dataFile));
+        EXPECT_EQ(found.state, c.state);
+        EXPECT_EQ(found.holdsNothing(), c.state == State::Saved);
+        if (c.state == State::Recoverable) {
+            Trees book(s.bytes);
+            PlainTrees target(book.first, book.second);
+            EXPECT_FALSE(replayJournal(found, target).stoppedEarly);
+            EXPECT_EQ(book.dump(), s.live.dump());
+        }
+        std::filesystem::remove(found.path);
+    }
+}
+
+// A journal that could not be opened again for writing after it was applied (another user's) is
+// still removed with the saved changes.
+TEST_F(JournalRecoveryTest, appliedJournalThatCouldNotBeReopened_goesWithTheSave) {
+    JournalSession& s = crashedSession();
+    const FoundJournal found = findJournal(s.dataFile, stampOf(s.dataFile));
+    std::filesystem::permissions(found.path, std::filesystem::perms::owner_read);
+    std::filesystem::permissions(folder, std::filesystem::perms::all, std::filesystem::perm_options::add);
+    const std::optional<std::string> seen = asOrdinaryUser([&]() -> std::string {
+        Trees book(s.bytes);
+        PlainTrees target(book.first, book.second);
+        const ReplayResult result = replayJournal(found, target);
+        RecoveryJournal journal(s.dataFile, book.first, book.second, s.stamp);
+        journal.resume(found, result);
+        const bool failed = !journal.failure().empty();
+        journal.startOver(stampOf(s.dataFile)); // saved
+        return std::string(failed ? "failed" : "resumed") +
+               (std::filesystem::exists(found.path) ? ", kept" : ", removed");
+    });
+    if (!seen)
+        GTEST_SKIP() << "no ordinary user to run as";
+    EXPECT_EQ(*seen, "failed, removed");
+}
+
+// Damage with whole entries after it is not what a crash leaves: the replay gives the entries before
+// it, and the journal taken on is first copied aside whole, so that nothing not applied is lost.
+TEST_F(JournalRecoveryTest, damageInTheMiddle_keepsTheWholeJournalAside_aCutShortEndDoesNot) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& journal, const FoundJournal& whole)> damage;
+        bool inTheMiddle;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"a flipped bit in the first entry",
+         [](const std::string& j, const FoundJournal&) {
+             std::string d = j;
+             d[headerSize() + 20] ^= 0x08;
+             return d;
+         },
+         true, true},
+        {"the last entry cut short",
+         [](const std::string& j, const FoundJournal&) { return j.substr(0, j.size() - 3); }, false, false},
+        {"zeros after the last entry",
+         [](const std::string& j, const FoundJournal&) { return j + std::string(512, '\0'); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JournalSession& s = crashedSession();
+        const std::string original = s.journalBytes();
+        const std::string damaged = c.damage(original, parseJournal(original, s.stamp));
+        writeFile(folder / "Morlenka.dat.journal", damaged);
+
+        const FoundJournal found = findJournal(s.dataFile, stampOf(s.dataFile));
+        EXPECT_TRUE(found.damagedEnd);
+        EXPECT_EQ(found.damagedInTheMiddle, c.inTheMiddle);
+        Trees book(s.bytes);
+        PlainTrees target(book.first, book.second);
+        const ReplayResult result = replayJournal(found, target);
+        RecoveryJournal journal(s.dataFile, book.first, book.second, s.stamp);
+        const std::optional<std::filesystem::path> aside = journal.resume(found, result);
+        EXPECT_EQ(journal.failure(), "");
+        ASSERT_EQ(aside.has_value(), c.keptAside);
+        if (aside)
+            EXPECT_EQ(readFile(*aside), damaged);
+        EXPECT_EQ(s.journalBytes().size(), found.lengthAfter(result.applied));
+        journal.startOver(s.stamp);
+        for (const std::string& name : names())
+            if (name.starts_with("Morlenka.dat.journal-"))
+                std::filesystem::remove(folder / name);
+    }
+}
+
+// Entries the replay did not apply because they did not fit are never cut away without a copy.
+TEST_F(JournalRecoveryTest, entriesThatDidNotFit_areKeptAsideBeforeTheJournalIsCut) {
+    JournalSession& s = crashedSession();
+    const std::string original = s.journalBytes();
+    Trees book(s.bytes);
+    book.second.setCaption(*book.second.root(0), "changed meanwhile");
+    const FoundJournal found = findJournal(s.dataFile, stampOf(s.dataFile));
+    PlainTrees target(book.first, book.second);
+    const ReplayResult result = replayJournal(found, target);
+    ASSERT_TRUE(result.stoppedEarly);
+    RecoveryJournal journal(s.dataFile, book.first, book.second, s.stamp);
+    const std::optional<std::filesystem::path> aside = journal.resume(found, result);
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(readFile(*aside), original);
+    journal.startOver(s.stamp);
+}
+
+// A journal written for another version of the book is applied only when each of its changes lands
+// on the node it was made on: the same index and the same caption, a text of the same length.
+TEST_F(JournalRecoveryTest, journalForAnotherVersion_fitsOnlyABookWithTheSameNodes) {
+    // The changes, made on the small book: "A renamed" on A, a new text for A1, B moved under A, a
+    // branch added after D.
+    JournalSession s(folder, kSmallBook);
+    ArticleTree& t = s.live.first;
+    s.rename(0, *t.root(0), "A renamed");
+    s.commit(*t.root(0)->child(0), "new a1");
+    s.move(0, *t.root(1), t.root(0), ArticleTree::Place::LastChildOf);
+    s.addBranch(1, s.live.second.root(0), false, "after D");
+    s.type(*s.live.second.root(1), "typed");
+    const std::string journal = s.journalBytes();
+    s.journal->startOver(s.stamp);
+    const std::string expected = s.expected();
+
+    struct Case {
+        const char* what;
+        std::function<void(Trees&)> change; // what another program changed in the book meanwhile
+        bool fits;
+        std::string misfit;
+    };
+    const Case cases[] = {
+        {"unchanged, only saved again", [](Trees&) {}, true, ""},
+        {"a branch added after the last node", [](Trees& b) { b.second.addRoot("E", info("e")); }, true, ""},
+        {"a node renamed", [](Trees& b) { b.first.setCaption(*b.first.root(0), "Z"); }, false,
+         "node 0 of the first tree is \"Z\", not \"A\""},
+        {"a branch added before the nodes, moving their indices",
+         [](Trees& b) { b.first.insertBefore(*b.first.root(0), "new first", info()); }, false,
+         "node 0 of the first tree is \"new first\", not \"A\""},
+        {"the text changed under the change",
+         [](Trees& b) { b.first.root(0)->child(0)->info()->html = "other"; }, false,
+         "the text of node 1 of the first tree is not the one the change was made on"},
+        {"a node removed", [](Trees& b) { b.second.remove(*b.second.root(0)); }, false,
+         "no node 0 of the second tree"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Trees current(kSmallBook);
+        c.change(current);
+        const std::string before = current.dump();
+        const FoundJournal found = parseJournal(journal, DataFileStamp{true, 1, 2, 3});
+        ASSERT_EQ(found.state, State::OtherVersion);
+        EXPECT_EQ(found.changeCount(), 5u);
+
+        Trees scratch("");
+        copyTree(current.first, scratch.first);
+        copyTree(current.second, scratch.second);
+        EXPECT_EQ(scratch.dump(), before);
+        PlainTrees dryRun(scratch.first, scratch.second);
+        const ReplayResult check = checkJournalFits(found, dryRun);
+        EXPECT_EQ(!check.stoppedEarly, c.fits);
+        EXPECT_EQ(check.misfit, c.misfit);
+        EXPECT_EQ(current.dump(), before); // the check changes only the copy
+        if (c.fits) {
+            PlainTrees target(current.first, current.second);
+            EXPECT_FALSE(replayJournal(found, target).stoppedEarly);
+            EXPECT_EQ(current.dump(), scratch.dump());
+            if (std::string(c.what).starts_with("unchanged"))
+                EXPECT_EQ(current.dump(), expected);
+        }
+    }
+}
+
+TEST_F(JournalRecoveryTest, journalThatNamesNoCaptions_neverFitsAnotherVersion) {
+    JournalSession& s = crashedSession();
+    FoundJournal found = parseJournal(s.journalBytes(), DataFileStamp{});
+    for (JournalEntry& e : found.entries)
+        e.captionsKnown = false;
+    Trees book(s.bytes);
+    PlainTrees target(book.first, book.second);
+    EXPECT_TRUE(checkJournalFits(found, target).stoppedEarly);
 }
