@@ -256,8 +256,9 @@ TEST_F(JournalRecoveryTest, journalPlaceHoldingWhatIsNoJournal_isReportedByName_
             EXPECT_NE(std::string(error.what()).find(journal.string()), std::string::npos) << error.what();
         }
         // Renaming aside is refused as well: a folder or a link is never moved.
-        if (c.kind != Kind::TooLarge)
+        if (c.kind != Kind::TooLarge) {
             EXPECT_THROW(keepJournalAside(journal, 1), JournalError);
+        }
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(journal)));
     }
 }
@@ -390,8 +391,9 @@ TEST_F(JournalRecoveryTest, damageInTheMiddle_keepsTheWholeJournalAside_aCutShor
         const std::optional<std::filesystem::path> aside = journal.resume(found, result);
         EXPECT_EQ(journal.failure(), "");
         ASSERT_EQ(aside.has_value(), c.keptAside);
-        if (aside)
+        if (aside) {
             EXPECT_EQ(readFile(*aside), damaged);
+        }
         EXPECT_EQ(s.journalBytes().size(), found.lengthAfter(result.applied));
         journal.startOver(s.stamp);
         for (const std::string& name : names())
@@ -475,8 +477,9 @@ TEST_F(JournalRecoveryTest, journalForAnotherVersion_fitsOnlyABookWithTheSameNod
             PlainTrees target(current.first, current.second);
             EXPECT_FALSE(replayJournal(found, target).stoppedEarly);
             EXPECT_EQ(current.dump(), scratch.dump());
-            if (std::string(c.what).starts_with("unchanged"))
+            if (std::string(c.what).starts_with("unchanged")) {
                 EXPECT_EQ(current.dump(), expected);
+            }
         }
     }
 }

@@ -329,10 +329,12 @@ TEST_F(RecoveryJournalTest, journalPlaceThatCannotBeUsed_isLeftAlone_andTheJourn
         EXPECT_NE(s.journal->relocation().find(usual.string()), std::string::npos) << s.journal->relocation();
         EXPECT_NE(s.journal->relocation().find(c.reason), std::string::npos) << s.journal->relocation();
         EXPECT_EQ(std::filesystem::symlink_status(usual).type(), kindBefore);
-        if (std::filesystem::exists(folder / "elsewhere.txt"))
+        if (std::filesystem::exists(folder / "elsewhere.txt")) {
             EXPECT_EQ(readFile(folder / "elsewhere.txt"), "precious");
-        if (std::filesystem::is_directory(usual))
+        }
+        if (std::filesystem::is_directory(usual)) {
             EXPECT_EQ(readFile(usual / "notes.txt"), "mine");
+        }
 
         // The next start finds the changes there.
         s.journal.reset();
