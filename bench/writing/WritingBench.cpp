@@ -71,8 +71,11 @@ BENCHMARK(BM_MarkupCheckUnclosed)->Unit(benchmark::kMillisecond);
 
 void BM_VisibleWords(benchmark::State& state) {
     const std::string& article = generatedArticle();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(zelmara::visibleWords(article));
+    for (auto _ : state) {
+        std::size_t words = 0;
+        zelmara::forEachVisibleWord(article, [&words](const zelmara::TextWord&) { return ++words > 0; });
+        benchmark::DoNotOptimize(words);
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * article.size()));
 }
 BENCHMARK(BM_VisibleWords)->Unit(benchmark::kMillisecond);

@@ -188,15 +188,15 @@ void SpellChecker::ignoreWord(std::string_view word) {
 }
 
 std::vector<TextWord> SpellChecker::unknownWords(std::string_view html, std::stop_token stop) {
-    std::vector<TextWord> words = visibleWords(html);
     std::vector<TextWord> unknown;
-    for (TextWord& word : words) {
+    forEachVisibleWord(html, [&](const TextWord& word) {
         if (stop.stop_requested())
-            break;
+            return false;
         const std::lock_guard lock(mutex_);
         if (!isKnownLocked(word.text))
-            unknown.push_back(std::move(word));
-    }
+            unknown.push_back(word);
+        return true;
+    });
     return unknown;
 }
 

@@ -4,6 +4,7 @@
 #include "zelmara/search/VisibleText.h"
 
 #include <array>
+#include <functional>
 
 namespace zelmara {
 namespace {
@@ -36,6 +37,14 @@ const std::array<CharClass, 256> kByteClasses = [] {
     return classes;
 }();
 
+// Each byte of the code page in UTF-8.
+const std::array<std::string, 256> kUtf8 = [] {
+    std::array<std::string, 256> utf8;
+    for (unsigned b = 0; b < 256; ++b)
+        utf8[b] = cp1251ToUtf8(std::string(1, static_cast<char>(b)));
+    return utf8;
+}();
+
 // Reads the visible text byte by byte, with the characters the code page lacks put back.
 class WordReader {
 public:
@@ -50,11 +59,12 @@ public:
 
     static bool inWord(CharClass c) { return c == CharClass::Letter || c == CharClass::Digit; }
 
-    // The word starting at `begin` (a letter or a digit); returns where reading goes on.
-    std::size_t readWord(std::size_t begin, std::vector<TextWord>& words) {
+    // Reads the word starting at `begin` (a letter or a digit) into `word` and returns where reading goes
+    // on; `word` is left alone when the word holds a digit.
+    std::size_t readWord(std::size_t begin, TextWord& word, bool& hasDigits) {
         bytes_.clear();
         wordSource_.wide.clear();
-        bool digits = false;
+        hasDigits = false;
         std::size_t last = begin;
         std::size_t i = begin;
         for (; i < text_.size(); ++i) {
@@ -65,16 +75,23 @@ public:
                 break;
             if (c == CharClass::Invisible)
                 continue;
-            digits = digits || c == CharClass::Digit;
+            hasDigits = hasDigits || c == CharClass::Digit;
             if (text_[i] == kUnmappableCharacter)
                 wordSource_.wide.push_back({bytes_.size(), wideAt(i)->character});
             bytes_ += text_[i];
             last = i;
         }
-        if (!digits)
-            words.push_back({source_.ranges[begin].begin, source_.ranges[last].end,
-                             wordSource_.wide.empty() ? cp1251ToUtf8(bytes_)
-                                                      : visibleTextToUtf8(bytes_, 0, wordSource_)});
+        if (hasDigits)
+            return i;
+        word.begin = source_.ranges[begin].begin;
+        word.end = source_.ranges[last].end;
+        if (wordSource_.wide.empty()) {
+            word.text.clear(); // its buffer is kept from word to word
+            for (const char c : bytes_)
+                word.text += kUtf8[static_cast<unsigned char>(c)];
+        } else {
+            word.text = visibleTextToUtf8(bytes_, 0, wordSource_);
+        }
         return i;
     }
 
@@ -97,15 +114,31 @@ private:
 
 } // namespace
 
-std::vector<TextWord> visibleWords(std::string_view html) {
+void forEachVisibleWord(std::string_view html, const std::function<bool(const TextWord&)>& visit) {
     std::string text;
     VisibleTextSource source;
     source.ranges.reserve(html.size()); // a visible text is never longer than its source
     appendVisibleText(html, text, &source);
-    std::vector<TextWord> words;
     WordReader reader(text, source);
-    for (std::size_t i = 0; i < text.size();)
-        i = WordReader::inWord(reader.classAt(i)) ? reader.readWord(i, words) : i + 1;
+    TextWord word;
+    bool hasDigits = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!WordReader::inWord(reader.classAt(i))) {
+            ++i;
+            continue;
+        }
+        i = reader.readWord(i, word, hasDigits);
+        if (!hasDigits && !visit(word))
+            return;
+    }
+}
+
+std::vector<TextWord> visibleWords(std::string_view html) {
+    std::vector<TextWord> words;
+    forEachVisibleWord(html, [&words](const TextWord& word) {
+        words.push_back(word);
+        return true;
+    });
     return words;
 }
 

@@ -7,6 +7,7 @@
 // words with digits are left out.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,7 @@ struct TextWord {
 
 // The words of `html` (windows-1251) in text order.
 std::vector<TextWord> visibleWords(std::string_view html);
+// The same, each handed to `visit` in turn (the word lives only for the call) until it returns false.
+void forEachVisibleWord(std::string_view html, const std::function<bool(const TextWord&)>& visit);
 
 } // namespace zelmara
