@@ -149,8 +149,9 @@ TEST(SpellChecker, addedWordDoesNotJoinALastLineWithoutLineBreak) {
     EXPECT_EQ(readFile(list), "первое\nвторое\n");
 }
 
-TEST(SpellChecker, personalListThatCannotBeWrittenIsAnError) {
+TEST(SpellChecker, personalListThatCannotBeReadOrWrittenIsAnError) {
     TempFolder folder;
+    EXPECT_THROW(SpellChecker(folder.path(), folder.path()), Error); // a folder, not a list
     writeFile(folder.path() / "file", "");
     SpellChecker checker(folder.path() / "file" / "words.txt", folder.path());
     EXPECT_THROW(checker.addWord("слово"), Error);
