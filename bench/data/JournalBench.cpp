@@ -176,4 +176,62 @@ void BM_ReplayLongJournal(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayLongJournal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// What a save adds before it writes the file: the size it will write, recorded and synced.
+void BM_SaveStarting(benchmark::State& state) {
+    LargeBook& book = largeBook();
+    Folder folder;
+    RecoveryJournal journal(folder.dataFile, book.first, book.second, stampOf(folder.dataFile),
+                            {.syncDelay = std::chrono::milliseconds(500)});
+    for (auto _ : state)
+        journal.saveStarting();
+}
+BENCHMARK(BM_SaveStarting)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A journal written for another version of the book, tried on a copy of the large book before it is
+// offered: the copy and the trial, for 10,000 changes of every kind.
+void BM_CheckLongJournalFits(benchmark::State& state) {
+    Folder folder;
+    LargeBook current;
+    {
+        LargeBook book;
+        RecoveryJournal journal(folder.dataFile, book.first, book.second, stampOf(folder.dataFile),
+                                {.syncDelay = std::chrono::milliseconds(500)});
+        std::mt19937 rng(4);
+        for (int i = 0; i < 10'000; ++i) {
+            ArticleNode& node = randomNode(rng, book.first);
+            if (i % 2 == 0) {
+                journal.recordRename(node, "Название");
+                book.first.setCaption(node, "Название");
+            } else {
+                journal.recordCommit(node, node.info()->html + "<p>текст</p>");
+                node.info()->html += "<p>текст</p>";
+            }
+        }
+    }
+    const FoundJournal found = findJournal(folder.dataFile, DataFileStamp{});
+    for (auto _ : state) {
+        ArticleTree first, second;
+        copyTree(current.first, first);
+        copyTree(current.second, second);
+        PlainTrees scratch(first, second);
+        if (checkJournalFits(found, scratch).stoppedEarly)
+            state.SkipWithError("the journal did not fit");
+    }
+}
+BENCHMARK(BM_CheckLongJournalFits)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A damaged journal at start-up: 16 MB of random bytes after the header, every offset of which is
+// tried as the start of a whole entry before the damage is called the end of a cut-short write.
+void BM_FindJournalOfRandomBytes(benchmark::State& state) {
+    Folder folder;
+    std::string bytes = encodeHeader({.stamp = stampOf(folder.dataFile), .started = 1});
+    std::mt19937 rng(5);
+    while (bytes.size() < (16u << 20))
+        bytes += static_cast<char>(rng());
+    std::ofstream(journalPathFor(folder.dataFile), std::ios::binary) << bytes;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findJournal(folder.dataFile, stampOf(folder.dataFile)));
+}
+BENCHMARK(BM_FindJournalOfRandomBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
