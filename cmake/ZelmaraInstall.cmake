@@ -6,6 +6,8 @@ set(ZELMARA_APP_ID org.zelmara.Zelmara)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(generated ${PROJECT_BINARY_DIR}/packaging)
 set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/zelmara)
+# Under the prefix, where the program looks for it from its own folder; the manual page names it.
+set(ZELMARA_SAMPLE_BOOK ${CMAKE_INSTALL_DATADIR}/zelmara/sample/Morlenka.dat)
 
 # Manual pages and the changelog go compressed, without timestamps, as Debian wants them.
 function(zelmara_gzip source output)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 namespace zelmara {
 namespace {
@@ -70,6 +71,79 @@ bool isLineBreakingElement(std::string_view name) {
         "p",       "pre",        "table", "tbody",   "td",     "th", "thead", "tr", "ul"};
     return std::any_of(kNames.begin(), kNames.end(),
                        [name](std::string_view known) { return equalsIgnoringLatinCase(name, known); });
+}
+
+namespace {
+
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Elements that never hold content, so no closing tag is waited for.
+bool isVoidElement(std::string_view name) {
+    return isOneOf(name, {"area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img", "input",
+                          "isindex", "link", "meta", "param", "source", "wbr"});
+}
+
+bool isBlockElement(std::string_view name) {
+    return isLineBreakingElement(name) || isOneOf(name, {"body", "html"});
+}
+
+} // namespace
+
+OpenElements::OpenElements() : names_{"html", "body"} {}
+
+void OpenElements::popFrom(std::size_t index) {
+    for (std::size_t i = index; i < names_.size(); ++i)
+        hidden_ -= isHiddenContentElement(names_[i]) ? 1 : 0;
+    names_.resize(index);
+}
+
+void OpenElements::open(std::string_view name) {
+    if (isVoidElement(name))
+        return;
+    // Where the reader puts an element that may not stand inside the current one: after closing all
+    // up to the nearest element it may stand in, or all of them when there is none.
+    const auto closeUpTo = [this](std::initializer_list<std::string_view> parents) {
+        std::size_t i = names_.size();
+        while (i > 0 && !isOneOf(names_[i - 1], parents))
+            --i;
+        popFrom(i);
+    };
+    if (name == "p") {
+        // A paragraph ends the paragraph it would stand in, whatever inline elements lie between.
+        std::size_t i = names_.size();
+        while (i > 0 && !isBlockElement(names_[i - 1]))
+            --i;
+        if (i > 0 && names_[i - 1] == "p")
+            popFrom(i - 1);
+    } else if (name == "li") {
+        if (!names_.empty() && names_.back() == "li")
+            popFrom(names_.size() - 1);
+    } else if (name == "td" || name == "th") {
+        closeUpTo({"tr"});
+    } else if (name == "tr") {
+        closeUpTo({"table", "thead", "tbody", "tfoot"});
+    } else if (isOneOf(name, {"thead", "tbody", "tfoot", "caption"})) {
+        closeUpTo({"table"});
+    } else if (name == "dt") {
+        closeUpTo({"dl"});
+    } else if (name == "dd") {
+        closeUpTo({"dl", "dt"});
+    } else if (name == "body" && !names_.empty() && names_.back() == "head") {
+        popFrom(names_.size() - 1);
+    }
+    names_.emplace_back(name);
+    hidden_ += isHiddenContentElement(name) ? 1 : 0;
+}
+
+void OpenElements::close(std::string_view name) {
+    for (std::size_t i = names_.size(); i > 0; --i) {
+        if (names_[i - 1] == name) {
+            popFrom(i - 1);
+            return;
+        }
+    }
 }
 
 HtmlToken nextHtmlToken(std::string_view text, std::size_t pos) {

@@ -2,6 +2,7 @@
 
 #include "HtmlChars.h"
 #include "zelmara/viewer/ArticleLink.h"
+#include "zelmara/viewer/HtmlScan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -93,13 +94,24 @@ bool holdsReferences(std::string_view s, const Word& word) {
            std::memchr(s.data() + word.begin, '&', word.end - word.begin) != nullptr;
 }
 
+// The word as the reader reads it, Latin letters in lower case, into `out`.
+void readLowerCase(std::string_view s, const Word& word, std::string& out) {
+    if (holdsReferences(s, word)) {
+        std::vector<std::size_t> rawAt;
+        decodeWord(s, word, out, rawAt);
+    } else {
+        out.assign(s, word.begin, word.end - word.begin);
+    }
+    for (char& c : out)
+        c = lowerLatin(c);
+}
+
 // Whether the word reads as `name` (lower-case ASCII), in any letter case.
 bool wordIs(std::string_view s, const Word& word, std::string_view name) {
     std::string decoded;
     std::string_view chars = s.substr(word.begin, word.end - word.begin);
     if (holdsReferences(s, word)) {
-        std::vector<std::size_t> rawAt;
-        decodeWord(s, word, decoded, rawAt);
+        readLowerCase(s, word, decoded);
         chars = decoded;
     }
     return chars.size() == name.size() && std::equal(chars.begin(), chars.end(), name.begin(),
@@ -113,6 +125,7 @@ struct Tag {
     bool closing = false;     // "</...>"
     bool selfClosing = false; // a "/" before its ">": the element ends at once, with no content
     bool anchor = false;      // named "a"
+    std::string_view name;    // in lower case, character references read
     std::optional<Word> href; // an opening anchor's address: its last non-empty href
 };
 
@@ -140,9 +153,13 @@ public:
             if (at('/')) {
                 ++pos_;
                 tag.closing = true;
-                tag.anchor = closingNameIsA(readWord());
+                readLowerCase(s_, trimmed(readWord()), name_);
             } else {
-                tag.anchor = wordIs(s_, readWord(), "a");
+                readLowerCase(s_, readWord(), name_);
+            }
+            tag.name = name_;
+            tag.anchor = name_ == "a";
+            if (!tag.closing) {
                 // Attributes need white space after the name.
                 if (pos_ < s_.size() && isSpace(s_[pos_]))
                     readAttributes(tag);
@@ -196,12 +213,12 @@ private:
     }
 
     // A closing tag's name is read with white space around it trimmed.
-    bool closingNameIsA(Word word) const {
+    Word trimmed(Word word) const {
         while (word.begin < word.end && isSpace(s_[word.begin]))
             ++word.begin;
         while (word.end > word.begin && isSpace(s_[word.end - 1]))
             --word.end;
-        return wordIs(s_, word, "a");
+        return word;
     }
 
     void readAttributes(Tag& tag) {
@@ -228,6 +245,7 @@ private:
 
     std::string_view s_;
     std::size_t pos_;
+    std::string name_;
 };
 
 } // namespace
@@ -238,10 +256,16 @@ void findArticleLinks(std::string_view html, std::vector<ArticleLinkAt>& links) 
     Tag tag;
     std::string decoded;
     std::vector<std::size_t> rawAt;
+    OpenElements open;
     while (reader.next(tag)) {
+        if (tag.closing)
+            open.close(tag.name);
+        else if (!tag.selfClosing)
+            open.open(tag.name);
         // An unterminated tag shows nothing, and its address would run over the rest of the text; a
-        // self-closing anchor has no text to click.
-        if (!tag.anchor || tag.closing || !tag.terminated || tag.selfClosing || !tag.href)
+        // self-closing anchor has no text to click; inside a script, a style or a title nothing shows.
+        if (!tag.anchor || tag.closing || !tag.terminated || tag.selfClosing || !tag.href ||
+            open.inHiddenContent())
             continue;
         const Word& href = *tag.href;
         std::string_view address = html.substr(href.begin, href.end - href.begin);

@@ -33,7 +33,12 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-void appendChildList(std::string& out, const ArticleTree& tree, const ArticleNode& node) {
+std::string_view asWritten(const std::string& caption) {
+    return caption;
+}
+
+template <typename Caption>
+void appendChildList(std::string& out, const ArticleTree& tree, const ArticleNode& node, Caption caption) {
     // Indices follow from subtree sizes, so the list costs one walk to the node, not one per child.
     const int first = tree.absoluteIndex(node) + 1;
 
@@ -53,7 +58,7 @@ void appendChildList(std::string& out, const ArticleTree& tree, const ArticleNod
         out += kItemStart;
         out += std::to_string(index);
         out += kItemMiddle;
-        out += child->caption();
+        out += caption(child->caption());
         out += kItemEnd;
         index += child->subtreeSize();
     }
@@ -114,7 +119,14 @@ std::string pageHeading(std::string_view caption) {
 
 std::string childList(const ArticleTree& tree, const ArticleNode& node) {
     std::string list;
-    appendChildList(list, tree, node);
+    appendChildList(list, tree, node, asWritten);
+    return list;
+}
+
+std::string childList(const ArticleTree& tree, const ArticleNode& node,
+                      const std::function<std::string(std::string_view)>& caption) {
+    std::string list;
+    appendChildList(list, tree, node, caption);
     return list;
 }
 
@@ -161,7 +173,7 @@ std::vector<std::string> selectionPageBodies(const ArticleTree& tree, const Arti
     std::vector<std::string> bodies{heading + text};
     if (isBlank(text)) {
         std::string list = heading;
-        appendChildList(list, tree, *node);
+        appendChildList(list, tree, *node, asWritten);
         bodies.push_back(std::move(list));
     }
     return bodies;

@@ -3,6 +3,7 @@
 #include "zelmara/data/Cp1251.h"
 #include "zelmara/viewer/ExportLinkRewriter.h"
 #include "zelmara/viewer/PageComposer.h"
+#include "zelmara/viewer/SiteCaption.h"
 
 namespace zelmara {
 namespace {
@@ -18,47 +19,30 @@ constexpr std::string_view kBodyStart =
     "alink=\"#000000\">\r\n";
 constexpr std::string_view kPageEnd = "\r\n</body></html>\r\n";
 
-void appendEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
-std::string escapedUtf8(std::string_view cp1251) {
-    std::string escaped;
-    appendEscaped(escaped, cp1251);
-    return cp1251ToUtf8(escaped);
-}
-
 } // namespace
 
 std::string sitePageName(int index) {
     return std::to_string(index) + ".html";
 }
 
-std::string siteArticlePage(const ArticleTree& tree, const ArticleNode& node,
+std::string siteArticlePage(const ArticleTree& tree, const ArticleNode& node, const SitePlace& place,
                             std::vector<std::string>& broken) {
-    const std::vector<std::string> bodies = selectionPageBodies(tree, &node);
-    const std::string body = pointArticleLinksAtPages(bodies.back(), tree.count(), sitePageName, broken);
+    // Above the page as the program shows it, the way back: the tree's contents and the parent.
+    std::string body = "<p><a href=\"index.html\">" + utf8ToCp1251(place.treeTitle).bytes + "</a>";
+    if (place.parentIndex >= 0 && node.parent()) {
+        body += " / <a href=\"" + sitePageName(place.parentIndex) + "\">" +
+                siteCaptionHtml(node.parent()->caption()) + "</a>";
+    }
+    body += "</p>";
+    // As the program composes it, with the captions the site shows.
+    std::string shown = pageHeading(siteCaptionHtml(node.caption()));
+    const std::string& text = node.info() ? node.info()->html : std::string();
+    shown += isBlank(text) ? childList(tree, node, siteCaptionHtml) : text;
+    body += pointArticleLinksAtPages(shown, tree.count(), sitePageName, broken);
     std::string page = cp1251ToUtf8(pageFrame(body));
     // The frame comes first, so its declaration and the end of its head are the first ones.
     page.replace(page.find(kDeclaredCharset), kDeclaredCharset.size(), kUtf8Charset);
-    page.insert(page.find(kHeadEnd), "<title>" + escapedUtf8(node.caption()) + "</title>");
+    page.insert(page.find(kHeadEnd), "<title>" + cp1251ToUtf8(siteCaptionText(node.caption())) + "</title>");
     return page;
 }
 
@@ -74,7 +58,7 @@ std::string siteContentsPage(const ArticleTree& tree, std::string_view title) {
     int index = 0;
     for (const ArticleNode* node = tree.firstRoot(); node;) {
         list += "<li><a href=\"" + sitePageName(index++) + "\">";
-        appendEscaped(list, node->caption());
+        list += siteCaptionHtml(node->caption());
         list += "</a>";
         if (node->firstChild()) {
             list += "<ul>\r\n";

@@ -57,11 +57,23 @@ done
 
 for page in "$prefix"/share/man/man1/*.1.gz; do
   zcat "$page" | head -n 1 | grep -q "\"zelmara $version\"" || fail "$page does not name version $version"
+  ! zcat "$page" | grep -qE '@[A-Za-z_]*@' || fail "$page keeps a placeholder: $(zcat "$page" | grep -oE '@[A-Za-z_]*@' | head -n 1)"
   if command -v man >/dev/null; then
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$page: $warnings"
   fi
 done
+# What the pages say, read as text (a placeholder substituted empty leaves nothing to grep for).
+manual() { zcat "$prefix/share/man/man1/$1.1.gz" | sed 's/\\-/-/g; s/\\(..//g'; }
+sample=$(manual zelmara | grep -oE '[a-z/]*share/zelmara/sample/[A-Za-z.]+' | head -n 1)
+[ -n "$sample" ] && [ -f "$prefix/$sample" ] || fail "zelmara(1) does not name the installed sample book (\"$sample\")"
+for backup in Morlenka.dat.1 Morlenka.dat.3 Morlenka.dat.journal; do
+  manual zelmara | grep -qF "$backup" || fail "zelmara(1) does not mention $backup"
+done
+for command in $("$prefix/bin/zelmara-dat" --help | sed -n '/^Commands:/,/^$/p' | grep -oE '^  [a-z][a-z-]*'); do
+  manual zelmara-dat | grep -qE "^\.BI? $command( |$)" || fail "zelmara-dat(1) does not describe the command $command"
+done
+manual zelmara-dat | grep -qi 'link' || fail "zelmara-dat(1) does not mention the link check"
 
 for program in zelmara zelmara-dat; do
   if readelf -d "$prefix/bin/$program" | grep -qE 'RPATH|RUNPATH'; then

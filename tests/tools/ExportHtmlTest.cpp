@@ -5,8 +5,11 @@
 #include "zelmara/data/DataFileReader.h"
 #include "zelmara/data/DataFileWriter.h"
 
+#include <iterator>
 #include <regex>
 #include <set>
+
+#include <sys/stat.h>
 
 namespace zelmara {
 namespace {
@@ -41,9 +44,9 @@ protected:
         addRoot(first, "Остров",
                 "<p>К <a href=\"TREE1\">озеру</a>, <a href='about:blanktree$1'>туда же</a>, "
                 "<a href=\"tree7\">никуда</a>, <a href=\"http://example.org/tree1\">сайт</a></p>");
-        addRoot(first, "Озеро <&>", "\r\n");
+        addRoot(first, "Озеро <b>Тихое</b> &amp; <script>alert(1)</script><&>", "\r\n");
         addRoot(second, "Дорв", "   ");
-        first.addChild(*first.root(1), cp("Бухта"),
+        first.addChild(*first.root(1), cp("Бухта <i>Тихая"),
                        std::make_unique<ArticlePayload>(ArticlePayload{"<a href=\"tree0\">up</a>"}));
         const std::string path = file("book.dat").string();
         saveBookFile(path, first, second);
@@ -102,21 +105,31 @@ TEST_F(ExportHtmlTest, pagesAreTheProgramsWithLinksBetweenFiles) {
               "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
               "<title>Остров</title></head><body bgcolor=\"#FFFFFF\" text=\"#000000\" link=\"#000000\" "
               "vlink=\"#000000\" alink=\"#000000\">\r\n"
+              "<p><a href=\"index.html\">Морленка</a></p>"
               "<center><h4>ОСТРОВ</h4></center><p>К <a href=\"1.html\">озеру</a>, <a href='1.html'>туда "
               "же</a>, <a href=\"tree7\">никуда</a>, <a href=\"http://example.org/tree1\">сайт</a></p>\r\n"
               "</body></html>");
-    // A blank article shows its child list, as in the program; captions in titles and contents are text.
+    // A blank article shows its child list, as in the program.
     EXPECT_NE(readBytes(file("site/dorv/0.html")).find("<center><h4>ДОРВ</h4></center><ul></ul>"),
               std::string::npos);
-    EXPECT_NE(readBytes(file("site/morlenka/1.html")).find("<title>Озеро &lt;&amp;&gt;</title>"),
-              std::string::npos);
-    EXPECT_NE(readBytes(file("site/morlenka/1.html")).find("<li><a href=\"2.html\">Бухта</a></li><br>"),
+    // A caption looks the same wherever it stands (the heading upper-cases it, as the program's does),
+    // with its formatting and without its script; the title holds its text.
+    const std::string lake = "Озеро <b>Тихое</b> &amp; &lt;&&gt;";
+    const std::string bay = "Бухта <i>Тихая</i>";
+    const std::string parent = readBytes(file("site/morlenka/1.html"));
+    EXPECT_NE(parent.find("<title>Озеро Тихое &amp; &lt;&&gt;</title>"), std::string::npos) << parent;
+    EXPECT_NE(parent.find("<center><h4>ОЗЕРО <B>ТИХОЕ</B> &AMP; &LT;&&GT;</h4></center>"), std::string::npos);
+    EXPECT_NE(parent.find("<li><a href=\"2.html\">" + bay + "</a></li><br>"), std::string::npos);
+    // Each article page leads back to the contents and to its parent.
+    EXPECT_NE(readBytes(file("site/morlenka/2.html"))
+                  .find("<p><a href=\"index.html\">Морленка</a> / <a href=\"1.html\">" + lake + "</a></p>"),
               std::string::npos);
     EXPECT_NE(readBytes(file("site/morlenka/index.html"))
-                  .find("<ul><li><a href=\"0.html\">Остров</a></li>\r\n<li><a href=\"1.html\">Озеро "
-                        "&lt;&amp;&gt;</a><ul>"
-                        "\r\n<li><a href=\"2.html\">Бухта</a></li>\r\n</ul></li>\r\n</ul>"),
+                  .find("<ul><li><a href=\"0.html\">Остров</a></li>\r\n<li><a href=\"1.html\">" + lake +
+                        "</a><ul>\r\n<li><a href=\"2.html\">" + bay + "</a></li>\r\n</ul></li>\r\n</ul>"),
               std::string::npos);
+    for (const char* name : {"index.html", "0.html", "1.html", "2.html"})
+        EXPECT_EQ(readBytes(file("site/morlenka") / name).find("alert"), std::string::npos) << name;
     EXPECT_EQ(hrefsIn(readBytes(file("site/index.html"))),
               (std::vector<std::string>{"morlenka/index.html", "dorv/index.html"}));
 }
@@ -138,6 +151,47 @@ TEST_F(ExportHtmlTest, nonEmptyFolder_refusedUnlessForced) {
     EXPECT_EQ(forced.exitCode, 1) << forced.err; // the book's one broken link
     EXPECT_NE(readBytes(file("site/morlenka/0.html")), "old");
     EXPECT_EQ(readBytes(file("site/notes.txt")), "mine");
+}
+
+TEST_F(ExportHtmlTest, force_replacesLinksAndOtherNamesOfAFileNeverWhatTheyLeadTo) {
+    const std::string book = smallBook();
+    fs::create_directories(file("site/morlenka"));
+    fs::create_directories(file("elsewhere"));
+    tooltest::writeBytes(file("elsewhere.txt"), "mine");
+    tooltest::writeBytes(file("elsewhere/0.html"), "mine");
+    tooltest::writeBytes(file("hard.txt"), "mine");
+    // Where the site puts a file or a folder: a link leading out, a second name of an outside file, a
+    // pipe that would block a writer.
+    fs::create_symlink("../../elsewhere.txt", file("site/morlenka/0.html"));
+    fs::create_hard_link(file("hard.txt"), file("site/morlenka/1.html"));
+    ASSERT_EQ(::mkfifo(file("site/morlenka/2.html").c_str(), 0644), 0);
+    fs::create_symlink("../elsewhere", file("site/dorv"));
+    fs::create_symlink("../elsewhere.txt", file("site/index.html"));
+
+    const ToolRun r = run({"export-html", "--force", book, file("site").string()});
+    EXPECT_EQ(r.exitCode, 1) << r.err; // the book's one broken link
+
+    EXPECT_EQ(readBytes(file("elsewhere.txt")), "mine");
+    EXPECT_EQ(readBytes(file("hard.txt")), "mine");
+    EXPECT_EQ(readBytes(file("elsewhere/0.html")), "mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(file("elsewhere")), fs::directory_iterator()), 1);
+    for (const char* page : {"index.html", "morlenka/0.html", "morlenka/1.html", "morlenka/2.html",
+                             "dorv/index.html", "dorv/0.html"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file("site") / page))) << page;
+        EXPECT_EQ(fs::hard_link_count(file("site") / page), 1u) << page;
+        EXPECT_TRUE(readBytes(file("site") / page).starts_with("<html>")) << page;
+    }
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(file("site/dorv"))));
+}
+
+TEST_F(ExportHtmlTest, force_refusesAFileWhereTheSiteNeedsAFolder) {
+    const std::string book = smallBook();
+    fs::create_directories(file("site"));
+    tooltest::writeBytes(file("site/dorv"), "mine");
+    const ToolRun r = run({"export-html", "--force", book, file("site").string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("is not a folder"), std::string::npos) << r.err;
+    EXPECT_EQ(readBytes(file("site/dorv")), "mine");
 }
 
 TEST_F(ExportHtmlTest, wrongUse_oneLineOnStderrAndExitTwo) {

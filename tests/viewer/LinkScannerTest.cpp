@@ -87,6 +87,51 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"<p><a href=tree1>a</a>, <a href='tree22'>b</a></p><a href=\"about:tree333\">c</a>",
                  {{"1", 1}, {"22", 22}, {"333", 333}}}));
 
+// The program's browser shows nothing of a script, a style, a title or a head, links included, up to
+// where it closes the element (as the window's page reads each snippet, checked against it).
+INSTANTIATE_TEST_SUITE_P(
+    HiddenContent, LinkScannerTest,
+    testing::Values(
+        ScanCase{"<script><a href=tree5>x</a></script><a href=tree6>y</a>", {{"6", 6}}},
+        ScanCase{"<style><a href=tree5>x</a></style>", none},
+        ScanCase{"<title><a href=tree5>x</a></title>", none},
+        ScanCase{"<head><a href=tree5>x</a></head>", none},
+        ScanCase{"<SCRIPT><a href=tree5>x</a></SCRIPT>", none},
+        ScanCase{"<scr&#105;pt>q<a href=tree5>x</a>", none},
+        // Left open, it hides the rest; closing itself at once, it hides nothing.
+        ScanCase{"<script>q<a href=tree5>x</a>", none}, ScanCase{"<script/><a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<script src=x /><a href=tree5>x</a>", {{"5", 5}}},
+        // Its own closing tag, read as any tag; a comment or a quote inside the script is read as such.
+        ScanCase{"<script>a</script ><a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<script>q</scr&#105;pt><a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<script>a</scripty><a href=tree5>x</a>", none},
+        ScanCase{"<script>a</ script><a href=tree5>x</a>", none},
+        ScanCase{"<script>a<!--</script>--><a href=tree5>x</a>", none},
+        ScanCase{"<script>\"</script>\"<a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<style>q</script></style><a href=tree5>x</a>", {{"5", 5}}},
+        // The closing tag of an element around it, or of the page, closes it too; a stray one does not.
+        ScanCase{"<b><title>t</b><a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<div><script>q</div><a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<title>q<script></title><a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<script>q</body><a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<b><script>q<b></b><a href=tree5>x</a>", none},
+        ScanCase{"<script>a</p><a href=tree5>x</a>", none},
+        // Closed where the reader closes elements by itself: a paragraph in a paragraph, a table cell.
+        ScanCase{"<p><b><script>q<p><a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<div>a<title>q<p>b<a href=tree5>x</a>", none},
+        ScanCase{"<li><script>q<li><a href=tree5>x</a>", none},
+        ScanCase{"<table><tr><td><script>q<td><a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<script>q<td><a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<script>q<table><tr><td><a href=tree5>x</a>", none},
+        ScanCase{"<head>q<body><a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<a href=tree4>w<script>q</script>z</a>", {{"4", 4}}},
+        // Elements the browser shows as markup, whatever a web browser does with them.
+        ScanCase{"<textarea><a href=tree5>x</a></textarea><xmp><a href=tree6>x</a></xmp>",
+                 {{"5", 5}, {"6", 6}}},
+        ScanCase{"<noscript><a href=tree5>x</a></noscript><iframe><a href=tree6>x</a></iframe>",
+                 {{"5", 5}, {"6", 6}}},
+        ScanCase{"<plaintext><template><svg><a href=tree5>x</a>", {{"5", 5}}}));
+
 TEST(LinkScannerPositionsTest, spanTheTagTheAddressAndTheNumber) {
     const std::string html = "<p><A HREF=\"about:tree12\x01x\">see</A></p>";
     const std::vector<ArticleLinkAt> links = findArticleLinks(html);

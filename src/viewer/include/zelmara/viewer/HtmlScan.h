@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelmara {
 
@@ -31,6 +33,25 @@ bool equalsIgnoringLatinCase(std::string_view text, std::string_view lower);
 bool isHiddenContentElement(std::string_view name);
 // Elements that break the line, so the text before and after them never runs together.
 bool isLineBreakingElement(std::string_view name);
+
+// The elements open at a point of an article, nested as the program's browser nests them, to tell
+// whether that point lies inside an element whose content it never shows (a script, a style, a title,
+// a head): such an element ends with its own closing tag, with the closing tag of an element around
+// it, or where the browser closes it implicitly (a paragraph or table cell the reader starts outside
+// it); left open, it hides the rest of the article. Names are given in lower case.
+class OpenElements {
+public:
+    OpenElements(); // the page's html and body, which the article sits in
+    // An opening tag; pass none that closes itself ("<br/>").
+    void open(std::string_view name);
+    void close(std::string_view name);
+    bool inHiddenContent() const { return hidden_ > 0; }
+
+private:
+    void popFrom(std::size_t index);
+    std::vector<std::string> names_;
+    int hidden_ = 0; // hidden-content elements among names_
+};
 
 // A character reference starting at `pos` (an "&"): named ones of HTML 4 and "&apos;" need their
 // ";"; numeric ones ("&#1025;", "&#x401;") may go without it. Numbers that name no character give

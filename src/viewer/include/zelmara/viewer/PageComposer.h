@@ -5,6 +5,7 @@
 
 #include "zelmara/data/ArticleTree.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ std::string pageHeading(std::string_view caption);
 
 // "<ul>", one "<li><a href=\"treeN\">caption</a></li><br>" per direct child, "</ul>".
 std::string childList(const ArticleTree& tree, const ArticleNode& node);
+// The same with each caption as `caption` gives it from the caption as written.
+std::string childList(const ArticleTree& tree, const ArticleNode& node,
+                      const std::function<std::string(std::string_view)>& caption);
 
 // One item of a child list as it stands in a body.
 struct ChildListItem {
