@@ -213,6 +213,23 @@ TEST_F(JournalRecoveryTest, draftLeftAtTheEnd_isSettledWithTheTreeThatHoldsIt) {
     }
 }
 
+// The fuzzer's find itself, on the book it was found with.
+TEST_F(JournalRecoveryTest, fuzzersJournalWithADraftAtTheEnd_isSettledIntoItsTree) {
+    const std::string book = readFile(ZELMARA_SOURCE_DIR "/sample/Morlenka.dat");
+    const std::string journal = readFile(ZELMARA_SOURCE_DIR "/fuzz/journal-corpus/draft-at-end.bin");
+    const FoundJournal found = parseJournal(journal, decodeHeader(journal).value().stamp);
+    ASSERT_EQ(found.state, State::Recoverable);
+    ASSERT_EQ(found.entries.size(), 1u);
+    Trees trees(book);
+    const std::string before = trees.first.nodeAt(0).info()->html;
+    TreeCheckingTarget target(trees.first, trees.second);
+    const ReplayResult result = replayJournal(found, target);
+    EXPECT_TRUE(result.draftSettled);
+    ASSERT_EQ(target.treesGiven.size(), 1u);
+    EXPECT_EQ(target.treesGiven[0], &trees.first);
+    EXPECT_EQ(trees.first.nodeAt(0).info()->html, trim(applySplice(before, found.entries[0].splice).value()));
+}
+
 // Nothing in the journal's place is opened or read when it cannot be a journal, and each is reported
 // by a typed error that names the file.
 TEST_F(JournalRecoveryTest, journalPlaceHoldingWhatIsNoJournal_isReportedByName_neverRead) {
@@ -327,6 +344,32 @@ TEST_F(JournalRecoveryTest, journalOfChangesThatWereSaved_isNeverOfferedAgain) {
         }
         std::filesystem::remove(found.path);
     }
+}
+
+// Changes saved where the journal cannot be removed (a folder the user may not write, the journal
+// theirs): it is emptied, so the next start finds nothing to offer.
+TEST_F(JournalRecoveryTest, journalThatCannotBeRemovedAfterTheSave_isEmptied) {
+    std::filesystem::permissions(folder, std::filesystem::perms::all, std::filesystem::perm_options::add);
+    const std::optional<std::string> seen = asOrdinaryUser([&]() -> std::string {
+        // The user's own folder, closed for writing once the journal is there.
+        const std::filesystem::path book = folder / "book";
+        std::filesystem::create_directory(book);
+        const std::filesystem::path dataFile = book / "Morlenka.dat";
+        writeFile(dataFile, kSmallBook);
+        Trees trees(kSmallBook);
+        RecoveryJournal recorder(dataFile, trees.first, trees.second, stampOf(dataFile));
+        recorder.recordRename(*trees.first.root(0), "A renamed");
+        recorder.flush();
+        std::filesystem::permissions(book,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        recorder.startOver(stampOf(dataFile));
+        const FoundJournal found = findJournal(dataFile, stampOf(dataFile));
+        return recorder.failure() + (std::filesystem::exists(found.path) ? "kept" : "removed") +
+               (found.holdsNothing() ? ", holds nothing" : ", holds changes");
+    });
+    if (!seen)
+        GTEST_SKIP() << "no ordinary user to run as";
+    EXPECT_EQ(*seen, "kept, holds nothing");
 }
 
 // A journal that could not be opened again for writing after it was applied (another user's) is
