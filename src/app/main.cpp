@@ -1,7 +1,6 @@
 // Start-up: the command line, the splash window, half a second, then the main window on the book named
 // on the command line or, without one, on the book in its usual place.
 #include "BookReading.h"
-#include "Cp1251Codec.h"
 #include "FailureReason.h"
 #include "FirstPaintReport.h"
 #include "MainWindow.h"
@@ -67,7 +66,7 @@ int main(int argc, char* argv[]) {
                 programFolder, zelmara::canWriteFolder(programFolder),
                 zelmara::userBookFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
         } catch (const zelmara::Error& e) {
-            prompts.showError(fromCp1251(e.what()));
+            prompts.showError(errorText(e));
             return 1;
         } catch (const std::exception& e) {
             prompts.showError(QStringLiteral("Программа не может начать работу: %1.").arg(failureReason(e)));

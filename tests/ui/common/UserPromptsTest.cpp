@@ -1,9 +1,16 @@
 // The message boxes: their caption, icon and buttons, and the application title they carry.
 #include "UserPrompts.h"
+#include "FailureReason.h"
+
+#include "zelmara/data/ArticleTree.h"
+#include "zelmara/data/DataFileReader.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -68,6 +75,29 @@ private slots:
         prompts.showError(QStringLiteral("Invalid index"));
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    // A book in a folder with Cyrillic letters, as a user's documents folder is: the box names the file
+    // as the file manager does.
+    void showError_coreErrorNamesTheFileAsTheFileManagerDoes() {
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("Документы"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString book = folder + QStringLiteral("/Мой справочник.dat");
+        QString shown;
+        try {
+            zelmara::ArticleTree first, second;
+            zelmara::readBookFile(QFile::encodeName(book).toStdString(), first, second);
+            QFAIL("a missing book was read");
+        } catch (const zelmara::Error& error) {
+            QtUserPrompts prompts(nullptr);
+            answerNextBox([&](QMessageBox* box) {
+                shown = box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            prompts.showError(errorText(error));
+        }
+        QVERIFY2(shown.contains(QStringLiteral("\"%1\"").arg(book)), qPrintable(shown));
     }
 
     // However short the message, the box leaves room for the whole title in its caption, beside the
