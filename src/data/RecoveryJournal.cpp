@@ -471,7 +471,12 @@ void RecoveryJournal::open() {
 
 std::optional<std::filesystem::path> RecoveryJournal::resume(std::uint64_t length, bool draftSettled) {
     FoundJournal journal;
+    // Where findJournal found it: beside the data file, else at the fallback place.
     journal.path = journalPathFor(dataFile_);
+    struct stat st {};
+    if (const std::filesystem::path fallback = fallbackJournalPathFor(dataFile_);
+        ::lstat(journal.path.c_str(), &st) != 0 && errno == ENOENT && !fallback.empty())
+        journal.path = fallback;
     ReplayResult replay;
     replay.draftSettled = draftSettled;
     // The length stands for the entries to keep.

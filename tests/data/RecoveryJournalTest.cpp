@@ -347,6 +347,30 @@ TEST_F(RecoveryJournalTest, journalPlaceThatCannotBeUsed_isLeftAlone_andTheJourn
     }
 }
 
+// The folder was closed for writing in the last run; in this one the journal found at the fallback
+// place is taken on there, and the changes go on after it.
+TEST_F(RecoveryJournalTest, journalFoundAtTheFallbackPlace_isTakenOnThere) {
+    JournalSession s(folder, kSmallBook);
+    std::filesystem::create_directory(folder / "Morlenka.dat.journal");
+    s.rename(0, *s.live.first.root(0), "A renamed");
+    s.journal.reset();
+    std::filesystem::remove(folder / "Morlenka.dat.journal");
+
+    const FoundJournal found = findJournal(s.dataFile, s.stamp);
+    ASSERT_EQ(found.state, FoundJournal::State::Recoverable);
+    EXPECT_EQ(found.path, fallbackJournalPathFor(s.dataFile));
+    Trees book(s.bytes);
+    PlainTrees target(book.first, book.second);
+    const ReplayResult result = replayJournal(found, target);
+    RecoveryJournal journal(s.dataFile, book.first, book.second, s.stamp);
+    journal.resume(found.lengthAfter(result.applied), result.draftSettled);
+    journal.recordRename(*book.second.root(0), "D renamed");
+    EXPECT_EQ(journal.failure(), "");
+    EXPECT_EQ(journal.path(), found.path);
+    EXPECT_EQ(parseJournal(readFile(found.path), s.stamp).entries.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Morlenka.dat.journal"));
+}
+
 TEST_F(RecoveryJournalTest, journalThatCannotBeWrittenAnywhere_stopsRecordingAndSaysWhy) {
     ::unsetenv("XDG_STATE_HOME");
     const char* home = std::getenv("HOME");
