@@ -3,6 +3,7 @@
 // with a plain walk, and a book whose captions hold none of the format's tags survives a write and
 // a re-read unchanged, down to the bytes of a second write.
 
+#include "TreeChecks.h"
 #include "zelmara/data/DataFileReader.h"
 #include "zelmara/data/DataFileWriter.h"
 
@@ -13,44 +14,9 @@
 #include <vector>
 
 using namespace zelmara;
+using namespace zelmara::fuzz;
 
 namespace {
-
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-// Nodes in pre-order by a plain walk, against which the tree's own numbering is checked.
-std::vector<const ArticleNode*> walk(const ArticleTree& tree) {
-    std::vector<const ArticleNode*> order;
-    for (const ArticleNode* n = tree.firstRoot(); n;) {
-        order.push_back(n);
-        if (n->hasChildren()) {
-            n = n->firstChild();
-            continue;
-        }
-        while (n && !n->nextSibling())
-            n = n->parent();
-        if (n)
-            n = n->nextSibling();
-    }
-    return order;
-}
-
-void checkTree(const ArticleTree& tree, const std::vector<const ArticleNode*>& order) {
-    check(static_cast<int>(order.size()) == tree.count());
-    // Index lookups cost up to the number of siblings before, so a sample keeps flat trees fast.
-    const std::size_t step = order.size() / 64 + 1;
-    for (std::size_t i = 0; i < order.size(); i += step) {
-        check(tree.absoluteIndex(*order[i]) == static_cast<int>(i));
-        check(&tree.nodeAt(static_cast<int>(i)) == order[i]);
-    }
-    if (!order.empty())
-        check(&tree.nodeAt(tree.count() - 1) == order.back());
-    for (const ArticleNode* n : order)
-        check(n->info() != nullptr);
-}
 
 void checkReport(const SectionReport& report, const ArticleTree& tree) {
     for (const std::vector<int>* list : {&report.captionFromLaterItem, &report.textFromLaterItem}) {

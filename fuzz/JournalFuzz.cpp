@@ -5,6 +5,7 @@
 // trees' numbering agrees with a plain walk afterwards, and trying the journal on a copy of the book
 // tells exactly what replaying it on the book does.
 
+#include "TreeChecks.h"
 #include "zelmara/data/DataFileReader.h"
 #include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/JournalFormat.h"
@@ -19,13 +20,9 @@
 #include <string_view>
 
 using namespace zelmara;
+using namespace zelmara::fuzz;
 
 namespace {
-
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 const std::string& sampleBook() {
     static const std::string bytes = [] {
@@ -33,23 +30,6 @@ const std::string& sampleBook() {
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }();
     return bytes;
-}
-
-void checkTree(const ArticleTree& tree) {
-    int walked = 0;
-    for (const ArticleNode* n = tree.firstRoot(); n; ++walked) {
-        check(tree.absoluteIndex(*n) == walked);
-        check(n->info() != nullptr);
-        if (n->hasChildren()) {
-            n = n->firstChild();
-            continue;
-        }
-        while (n && !n->nextSibling())
-            n = n->parent();
-        if (n)
-            n = n->nextSibling();
-    }
-    check(walked == tree.count());
 }
 
 } // namespace
@@ -77,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const ReplayResult result = replayJournal(found, target);
         check(result.applied <= found.entries.size());
         check(result.stoppedEarly == (result.applied < found.entries.size()));
-        checkTree(first);
-        checkTree(second);
+        checkTree(first, walk(first));
+        checkTree(second, walk(second));
     }
 
     ArticleTree first, second;
@@ -90,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ReplayResult tried = checkJournalFits(found, scratch);
     EditReplay target(first, second);
     const ReplayResult result = replayJournal(found, target);
-    checkTree(first);
-    checkTree(second);
+    checkTree(first, walk(first));
+    checkTree(second, walk(second));
     if (found.entries.empty() || found.entries.front().captionsKnown) {
         check(tried.applied == result.applied && tried.stoppedEarly == result.stoppedEarly);
         check(tried.misfit == result.misfit);
