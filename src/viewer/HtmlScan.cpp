@@ -85,18 +85,20 @@ bool isVoidElement(std::string_view name) {
                           "isindex", "link", "meta", "param", "source", "wbr"});
 }
 
-bool isBlockElement(std::string_view name) {
-    return isLineBreakingElement(name) || isOneOf(name, {"body", "html"});
-}
-
 } // namespace
 
-OpenElements::OpenElements() : names_{"html", "body"} {}
+OpenElements::OpenElements() : open_{{"html", false}, {"body", false}} {}
+
+void OpenElements::push(std::string_view name, bool hidden) {
+    open_.push_back({std::string(name), hidden});
+}
 
 void OpenElements::popFrom(std::size_t index) {
-    for (std::size_t i = index; i < names_.size(); ++i)
-        hidden_ -= isHiddenContentElement(names_[i]) ? 1 : 0;
-    names_.resize(index);
+    open_.resize(index);
+}
+
+bool OpenElements::isOpen(std::string_view name) const {
+    return std::any_of(open_.begin(), open_.end(), [name](const Element& e) { return e.name == name; });
 }
 
 void OpenElements::open(std::string_view name) {
@@ -105,23 +107,28 @@ void OpenElements::open(std::string_view name) {
     // Where the reader puts an element that may not stand inside the current one: after closing all
     // up to the nearest element it may stand in, or all of them when there is none.
     const auto closeUpTo = [this](std::initializer_list<std::string_view> parents) {
-        std::size_t i = names_.size();
-        while (i > 0 && !isOneOf(names_[i - 1], parents))
+        std::size_t i = open_.size();
+        while (i > 0 && !isOneOf(open_[i - 1].name, parents))
             --i;
         popFrom(i);
     };
     if (name == "p") {
-        // A paragraph ends the paragraph it would stand in, whatever inline elements lie between.
-        std::size_t i = names_.size();
-        while (i > 0 && !isBlockElement(names_[i - 1]))
+        // A paragraph ends the nearest open paragraph, whatever lies between.
+        std::size_t i = open_.size();
+        while (i > 0 && open_[i - 1].name != "p")
             --i;
-        if (i > 0 && names_[i - 1] == "p")
+        if (i > 0)
             popFrom(i - 1);
     } else if (name == "li") {
-        if (!names_.empty() && names_.back() == "li")
-            popFrom(names_.size() - 1);
+        if (!open_.empty() && open_.back().name == "li")
+            popFrom(open_.size() - 1);
+    } else if (name == "td" && !isOpen("tr")) {
+        push("table", false);
+        push("tr", false);
     } else if (name == "td" || name == "th") {
         closeUpTo({"tr"});
+    } else if (name == "tr" && !isOpen("table")) {
+        push("table", false);
     } else if (name == "tr") {
         closeUpTo({"table", "thead", "tbody", "tfoot"});
     } else if (isOneOf(name, {"thead", "tbody", "tfoot", "caption"})) {
@@ -130,16 +137,15 @@ void OpenElements::open(std::string_view name) {
         closeUpTo({"dl"});
     } else if (name == "dd") {
         closeUpTo({"dl", "dt"});
-    } else if (name == "body" && !names_.empty() && names_.back() == "head") {
-        popFrom(names_.size() - 1);
+    } else if (name == "body" && !open_.empty() && open_.back().name == "head") {
+        popFrom(open_.size() - 1);
     }
-    names_.emplace_back(name);
-    hidden_ += isHiddenContentElement(name) ? 1 : 0;
+    push(name, isHiddenContentElement(name) || inHiddenContent());
 }
 
 void OpenElements::close(std::string_view name) {
-    for (std::size_t i = names_.size(); i > 0; --i) {
-        if (names_[i - 1] == name) {
+    for (std::size_t i = open_.size(); i > 0; --i) {
+        if (open_[i - 1].name == name) {
             popFrom(i - 1);
             return;
         }

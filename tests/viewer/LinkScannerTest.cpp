@@ -118,12 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"<script>a</p><a href=tree5>x</a>", none},
         // Closed where the reader closes elements by itself: a paragraph in a paragraph, a table cell.
         ScanCase{"<p><b><script>q<p><a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<p><script><div><p><a href=tree5>x</a>", {{"5", 5}}},
         ScanCase{"<div>a<title>q<p>b<a href=tree5>x</a>", none},
         ScanCase{"<li><script>q<li><a href=tree5>x</a>", none},
         ScanCase{"<table><tr><td><script>q<td><a href=tree5>x</a>", {{"5", 5}}},
         ScanCase{"<script>q<td><a href=tree5>x</a>", {{"5", 5}}},
         ScanCase{"<script>q<table><tr><td><a href=tree5>x</a>", none},
         ScanCase{"<head>q<body><a href=tree5>x</a>", {{"5", 5}}},
+        // A cell or row outside a table stands in a table of its own, shown wherever it stands.
+        ScanCase{"<td><head></table><a href=tree5>x</a>", {{"5", 5}}},
+        ScanCase{"<head><b><tr></b></tr><a href=tree5>x</a>", none},
         ScanCase{"<a href=tree4>w<script>q</script>z</a>", {{"4", 4}}},
         // Elements the browser shows as markup, whatever a web browser does with them.
         ScanCase{"<textarea><a href=tree5>x</a></textarea><xmp><a href=tree6>x</a></xmp>",

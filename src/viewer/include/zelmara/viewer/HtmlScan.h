@@ -38,19 +38,25 @@ bool isLineBreakingElement(std::string_view name);
 // whether that point lies inside an element whose content it never shows (a script, a style, a title,
 // a head): such an element ends with its own closing tag, with the closing tag of an element around
 // it, or where the browser closes it implicitly (a paragraph or table cell the reader starts outside
-// it); left open, it hides the rest of the article. Names are given in lower case.
+// it); left open, it hides the rest of the article. A table cell or row standing outside a table gets
+// one of its own, which the browser shows wherever it stands. Names are given in lower case.
 class OpenElements {
 public:
     OpenElements(); // the page's html and body, which the article sits in
     // An opening tag; pass none that closes itself ("<br/>").
     void open(std::string_view name);
     void close(std::string_view name);
-    bool inHiddenContent() const { return hidden_ > 0; }
+    bool inHiddenContent() const { return !open_.empty() && open_.back().hidden; }
 
 private:
+    struct Element {
+        std::string name;
+        bool hidden = false; // it or an element around it shows no content
+    };
+    void push(std::string_view name, bool hidden);
     void popFrom(std::size_t index);
-    std::vector<std::string> names_;
-    int hidden_ = 0; // hidden-content elements among names_
+    bool isOpen(std::string_view name) const;
+    std::vector<Element> open_;
 };
 
 // A character reference starting at `pos` (an "&"): named ones of HTML 4 and "&apos;" need their
