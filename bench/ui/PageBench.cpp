@@ -7,15 +7,15 @@
 // before the timing starts. cpu_ms is the user-interface thread's
 // CPU time over the same span, which the load of a busy machine disturbs less than the wall time.
 
-#include "ArticleBrowser.h"
-#include "ArticleEditor.h"
-#include "ArticleTreeModel.h"
-#include "ArticleTreeView.h"
 #include "BookGenerator.h"
-#include "BookReading.h"
-#include "MainWindow.h"
-#include "OpenMainWindow.h"
 #include "WindowStandIns.h"
+#include "article/ArticleBrowser.h"
+#include "article/ArticleEditor.h"
+#include "mainwindow/BookLoader.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OpenMainWindow.h"
+#include "tree/ArticleTreeModel.h"
+#include "tree/ArticleTreeView.h"
 #include "zelmara/data/DataFileWriter.h"
 
 #include <QApplication>
@@ -90,7 +90,7 @@ public:
         zelmara::saveBookFile(folder / "Morlenka.dat", first, second);
 
         // Opened as the program opens it, the book read ahead into a heap readied for it.
-        BookReading reading(zelmara::BookFile::inFolder(folder));
+        BookLoader reading(zelmara::BookFile::inFolder(folder));
         window = openMainWindow(zelmara::BookFile::inFolder(folder), prompts, clipboard, {}, &reading);
         if (!QTest::qWaitForWindowExposed(window.get()) || prompts.errors > 0)
             qFatal("the window did not open on the book");

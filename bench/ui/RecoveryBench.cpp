@@ -4,14 +4,14 @@
 // text is recorded every second; the longest time the window is busy with one keystroke, or with the
 // recording that the timer starts, is the stall the user could feel.
 
-#include "ArticleEditor.h"
-#include "ArticleTreeView.h"
 #include "BookGenerator.h"
-#include "Cp1251Codec.h"
-#include "Cp1251Encoder.h"
-#include "MainWindow.h"
-#include "OpenMainWindow.h"
 #include "WindowStandIns.h"
+#include "article/ArticleEditor.h"
+#include "common/Cp1251Codec.h"
+#include "common/Cp1251Encoder.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OpenMainWindow.h"
+#include "tree/ArticleTreeView.h"
 #include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/RecoveryJournal.h"
 
@@ -99,7 +99,8 @@ void BM_TypingBurstIn1MBArticle(benchmark::State& state) {
         article += QStringLiteral("<p>Строка статьи, довольно длинная, чтобы статья вышла большой.</p>\r\n");
     zelmara::ArticleTree first;
     zelmara::ArticleTree second;
-    first.addRoot("big", std::make_unique<zelmara::ArticlePayload>(zelmara::ArticlePayload{toCp1251(article).value()}));
+    first.addRoot(
+        "big", std::make_unique<zelmara::ArticlePayload>(zelmara::ArticlePayload{toCp1251(article).value()}));
     {
         QFile file(dir.filePath(QStringLiteral("Morlenka.dat")));
         const std::string bytes = zelmara::bookBytes(first, second);

@@ -2,11 +2,11 @@
 // question "Сохранить изменения?" is answered until the data file has been renamed into place. That
 // span holds the commit of the open edit and the safe write (temporary file, flush to disk, rename).
 
-#include "ArticleEditor.h"
 #include "BookGenerator.h"
-#include "MainWindow.h"
-#include "OpenMainWindow.h"
 #include "WindowStandIns.h"
+#include "article/ArticleEditor.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OpenMainWindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -6,9 +6,9 @@
 // from there.
 
 #include "BookGenerator.h"
-#include "MainWindow.h"
-#include "OpenMainWindow.h"
 #include "WindowStandIns.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OpenMainWindow.h"
 
 #include <QApplication>
 #include <QFile>

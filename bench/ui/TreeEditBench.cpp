@@ -3,11 +3,11 @@
 // update and the new article's page; its undo; the very first change, which reads every link of the
 // tree; and opening "Ссылки на эту статью…".
 
-#include "ArticleTreeView.h"
 #include "BookGenerator.h"
-#include "LinkedArticlesDialog.h"
-#include "MainWindow.h"
-#include "OpenMainWindow.h"
+#include "editing/LinkedArticlesDialog.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OpenMainWindow.h"
+#include "tree/ArticleTreeView.h"
 
 #include "WindowStandIns.h"
 #include "zelmara/data/DataFileWriter.h"

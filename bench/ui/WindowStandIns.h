@@ -3,8 +3,8 @@
 // What a benchmark's window talks to instead of a person and the system clipboard: every question
 // gets the same answer, errors are counted, and nothing is copied.
 
-#include "EditorClipboard.h"
-#include "UserPrompts.h"
+#include "article/EditorClipboard.h"
+#include "common/UserPrompts.h"
 
 #include <QFile>
 #include <QString>

@@ -1,11 +1,57 @@
 #include "SplashWindow.h"
 
-#include "UiLooks.h"
+#include "common/UiLooks.h"
 
+#include <QEvent>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Ends a local event loop when the window system reports the window as exposed.
+class ExposureWatch : public QObject {
+public:
+    ExposureWatch(QWindow& window, QEventLoop& loop) : window_(window), loop_(loop) {
+        window_.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Expose && window_.isExposed())
+            loop_.quit();
+        return false;
+    }
+
+private:
+    QWindow& window_;
+    QEventLoop& loop_;
+};
+
+} // namespace
+
+void showDrawn(QWidget& window, std::chrono::milliseconds patience) {
+    window.show();
+    if (QWindow* handle = window.windowHandle(); handle && !handle->isExposed()) {
+        QEventLoop loop;
+        const ExposureWatch watch(*handle, loop);
+        QTimer::singleShot(patience, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // Now that the window is on screen, a repaint reaches it at once.
+    window.repaint();
+}
+
+void pauseRepainting(std::chrono::milliseconds duration) {
+    QEventLoop loop;
+    QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
 
 SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     // The picture lives in this static library; its resources are registered only on request.
@@ -36,4 +82,10 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
 
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
+}
+
+void SplashWindow::showForPause(std::chrono::milliseconds pause) {
+    // Drawn before the pause begins and all through it; nothing else happens on this thread meanwhile.
+    showDrawn(*this);
+    pauseRepainting(pause);
 }

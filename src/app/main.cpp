@@ -1,14 +1,14 @@
 // Start-up: the command line, the splash window, half a second, then the main window on the book named
 // on the command line or, without one, on the book in its usual place.
-#include "BookReading.h"
-#include "FailureReason.h"
 #include "FirstPaintReport.h"
-#include "MainWindow.h"
-#include "OpenMainWindow.h"
-#include "QtEditorClipboard.h"
-#include "ShowDrawn.h"
 #include "SplashWindow.h"
-#include "UserPrompts.h"
+#include "article/QtEditorClipboard.h"
+#include "common/Cp1251Codec.h"
+#include "common/FailureReason.h"
+#include "common/UserPrompts.h"
+#include "mainwindow/BookLoader.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OpenMainWindow.h"
 #include "zelmara/data/BookHome.h"
 #include "zelmara/data/CommandLine.h"
 #include "zelmara/data/Error.h"
@@ -77,13 +77,10 @@ int main(int argc, char* argv[]) {
                                                          : zelmara::BookFile::named(line.bookFile);
     // The book is read on a thread of its own from now on, while the splash window pauses; the main
     // window takes the trees when it is created, so what the user sees does not change.
-    BookReading reading(book);
+    BookLoader reading(book);
 
     auto splash = std::make_unique<SplashWindow>();
-    // Drawn before the half second begins and all through it; nothing else happens on this thread
-    // meanwhile.
-    showDrawn(*splash);
-    pauseRepainting(std::chrono::milliseconds(500));
+    splash->showForPause(std::chrono::milliseconds(500));
 
     QtEditorClipboard clipboard;
     std::unique_ptr<MainWindow> window;

@@ -1,9 +1,9 @@
 // Renders the main window as it opens on the book in a folder, for the README's picture:
 //   zelmara_screenshot FOLDER OUTPUT.png [TAB]
-#include "MainWindow.h"
-#include "OpenMainWindow.h"
-#include "QtEditorClipboard.h"
-#include "UserPrompts.h"
+#include "article/QtEditorClipboard.h"
+#include "common/UserPrompts.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OpenMainWindow.h"
 
 #include <QApplication>
 #include <QFile>

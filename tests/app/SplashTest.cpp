@@ -1,7 +1,6 @@
 // The splash window as the screen shows it: drawn, picture and title, before the start-up pause begins
 // and all through it. On the offscreen platform the screen is the window's backing store; on X11 it is
 // what the server holds for the window (the same test runs there under Xvfb).
-#include "ShowDrawn.h"
 #include "SplashWindow.h"
 
 #include <QElapsedTimer>

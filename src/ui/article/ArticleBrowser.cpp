@@ -1,9 +1,9 @@
 #include "ArticleBrowser.h"
 
 #include "ChildListDocument.h"
-#include "Cp1251Codec.h"
 #include "LinkTarget.h"
 #include "LocalPage.h"
+#include "common/Cp1251Codec.h"
 #include "zelmara/viewer/PageComposer.h"
 
 #include <QContextMenuEvent>

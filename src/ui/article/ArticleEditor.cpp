@@ -1,10 +1,10 @@
 #include "ArticleEditor.h"
 
-#include "Cp1251Codec.h"
 #include "EditorClipboard.h"
 #include "TagHighlighter.h"
 #include "TextFinder.h"
-#include "UserPrompts.h"
+#include "common/Cp1251Codec.h"
+#include "common/UserPrompts.h"
 
 #include "zelmara/data/Error.h"
 

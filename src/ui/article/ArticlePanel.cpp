@@ -3,8 +3,8 @@
 #include "ArticleBrowser.h"
 #include "ArticleEditor.h"
 #include "EditorToolbar.h"
-#include "UiLooks.h"
-#include "UserPrompts.h"
+#include "common/UiLooks.h"
+#include "common/UserPrompts.h"
 
 #include <QLabel>
 #include <QTextDocument>

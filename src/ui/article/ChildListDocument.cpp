@@ -1,6 +1,6 @@
 #include "ChildListDocument.h"
 
-#include "Cp1251Codec.h"
+#include "common/Cp1251Codec.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

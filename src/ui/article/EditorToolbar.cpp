@@ -1,7 +1,7 @@
 #include "EditorToolbar.h"
 
 #include "ArticleEditor.h"
-#include "UserPrompts.h"
+#include "common/UserPrompts.h"
 
 #include <QLineEdit>
 #include <QToolButton>

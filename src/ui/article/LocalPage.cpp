@@ -1,6 +1,6 @@
 #include "LocalPage.h"
 
-#include "Cp1251Codec.h"
+#include "common/Cp1251Codec.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "QtEditorClipboard.h"
 
-#include "Cp1251Codec.h"
+#include "common/Cp1251Codec.h"
 
 #include "zelmara/data/Error.h"
 

@@ -1,6 +1,6 @@
 #include "TagHighlighter.h"
 
-#include "UiLooks.h"
+#include "common/UiLooks.h"
 
 namespace {
 

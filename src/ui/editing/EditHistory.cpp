@@ -1,6 +1,6 @@
 #include "EditHistory.h"
 
-#include "ArticleTreeView.h"
+#include "tree/ArticleTreeView.h"
 
 #include <QUndoCommand>
 

@@ -1,6 +1,6 @@
 #include "LinkedArticles.h"
 
-#include "Cp1251Codec.h"
+#include "common/Cp1251Codec.h"
 #include "zelmara/viewer/LinkContext.h"
 
 namespace {

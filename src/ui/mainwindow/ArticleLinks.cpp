@@ -1,9 +1,9 @@
 // A click on a link in an article page: an article link selects its node in the active tree.
 #include "MainWindow.h"
 
-#include "ArticleTreeView.h"
-#include "Cp1251Codec.h"
-#include "UserPrompts.h"
+#include "common/Cp1251Codec.h"
+#include "common/UserPrompts.h"
+#include "tree/ArticleTreeView.h"
 #include "zelmara/data/Error.h"
 #include "zelmara/viewer/ArticleLink.h"
 

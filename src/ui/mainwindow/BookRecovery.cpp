@@ -1,11 +1,11 @@
 // Recording the window's changes in the recovery journal as they happen.
 #include "BookRecovery.h"
 
-#include "ArticlePanel.h"
 #include "Book.h"
-#include "Cp1251Codec.h"
-#include "Cp1251Encoder.h"
-#include "UserPrompts.h"
+#include "article/ArticlePanel.h"
+#include "common/Cp1251Codec.h"
+#include "common/Cp1251Encoder.h"
+#include "common/UserPrompts.h"
 #include "zelmara/data/RecoveryJournal.h"
 
 BookRecovery::BookRecovery(Book& book, UserPrompts& prompts, ArticlePanel& panel,

@@ -1,6 +1,6 @@
 #include "CompactTabWidget.h"
 
-#include "UiLooks.h"
+#include "common/UiLooks.h"
 
 #include <QStyleOptionTab>
 #include <QStylePainter>

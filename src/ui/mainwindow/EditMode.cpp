@@ -1,11 +1,11 @@
 // View mode and edit mode, and the commit of the edited article.
 #include "MainWindow.h"
 
-#include "ArticlePanel.h"
-#include "ArticleTreeView.h"
 #include "BookRecovery.h"
-#include "BookSearch.h"
-#include "Cp1251Codec.h"
+#include "article/ArticlePanel.h"
+#include "common/Cp1251Codec.h"
+#include "reading/BookSearch.h"
+#include "tree/ArticleTreeView.h"
 #include "zelmara/data/Cp1251.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // Undo and redo of the book's edits, and the list of the articles linking to one.
 #include "MainWindow.h"
 
-#include "ArticlePanel.h"
-#include "ArticleTreeView.h"
 #include "BookRecovery.h"
-#include "Cp1251Codec.h"
-#include "LinkedArticlesDialog.h"
+#include "article/ArticlePanel.h"
+#include "common/Cp1251Codec.h"
+#include "editing/LinkedArticlesDialog.h"
+#include "tree/ArticleTreeView.h"
 
 #include <QAction>
 #include <QTabWidget>

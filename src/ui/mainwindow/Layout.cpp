@@ -1,14 +1,15 @@
 // The main window's parts, their places, and the connections between them.
 #include "MainWindow.h"
 
-#include "ArticlePanel.h"
-#include "ArticleTreeView.h"
 #include "BookRecovery.h"
 #include "CompactTabWidget.h"
-#include "InfoSheets.h"
-#include "ShortcutPriority.h"
-#include "TestPage.h"
-#include "UiLooks.h"
+#include "article/ArticlePanel.h"
+#include "common/ShortcutPriority.h"
+#include "common/UiLooks.h"
+#include "testpage/AboutPage.h"
+#include "testpage/TestInstruction.h"
+#include "testpage/TestPage.h"
+#include "tree/ArticleTreeView.h"
 
 #include <QAction>
 #include <QHBoxLayout>

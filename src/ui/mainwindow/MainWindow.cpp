@@ -1,15 +1,15 @@
 // Start-up and shutdown of the main window, the tabs, and showing the selected article.
 #include "MainWindow.h"
 
-#include "ArticlePanel.h"
-#include "ArticleTreeView.h"
+#include "BookLoader.h"
 #include "BookRecovery.h"
-#include "BookReading.h"
-#include "Cp1251Codec.h"
-#include "FailureReason.h"
-#include "HistoryReplay.h"
-#include "TestPage.h"
-#include "UserPrompts.h"
+#include "JournalReplay.h"
+#include "article/ArticlePanel.h"
+#include "common/Cp1251Codec.h"
+#include "common/FailureReason.h"
+#include "common/UserPrompts.h"
+#include "testpage/TestPage.h"
+#include "tree/ArticleTreeView.h"
 #include "zelmara/constitution/Statements.h"
 #include "zelmara/data/Error.h"
 #include "zelmara/data/StaleTemporaries.h"
@@ -26,7 +26,7 @@ MainWindow::~MainWindow() {
     delete secondTree_;
 }
 
-void MainWindow::loadBook(const zelmara::BookFile& file, BookReading* reading) {
+void MainWindow::loadBook(const zelmara::BookFile& file, BookLoader* reading) {
     book_.file = file;
     // Relative links of the pages are read from the data file's folder.
     articlePanel_->setLinkFolder(QFile::decodeName(file.forReading().parent_path().c_str()));
@@ -67,7 +67,7 @@ void MainWindow::loadBook(const zelmara::BookFile& file, BookReading* reading) {
 void MainWindow::showFirstArticles() {
     splash_.reset();
     // Before anything is shown, so the first articles are those of the recovered book.
-    HistoryReplay replay(*history_, *firstTree_, *secondTree_);
+    JournalReplay replay(*history_, *firstTree_, *secondTree_);
     recovery_->offerRecovery(replay);
     // The first subject's article last, so it is the one on display and the current node.
     showFirstArticle(secondTree_);

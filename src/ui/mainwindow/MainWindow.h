@@ -5,8 +5,8 @@
 // test; each part owns its widgets and does its own job.
 
 #include "Book.h"
-#include "EditHistory.h"
-#include "NavigationHistory.h"
+#include "editing/EditHistory.h"
+#include "reading/NavigationHistory.h"
 #include "zelmara/constitution/TestEngine.h"
 
 #include <QMainWindow>
@@ -22,7 +22,7 @@
 class ArticlePanel;
 class ArticleTreeView;
 class BookRecovery;
-class BookReading;
+class BookLoader;
 class BookSearch;
 class EditorClipboard;
 class QAction;
@@ -41,7 +41,7 @@ public:
 
     // Start-up, in this order: loadBook, show, showFirstArticles (openMainWindow does all three).
     // The book is read from `file`, or taken from `reading` of that file when one was started.
-    void loadBook(const zelmara::BookFile& file, BookReading* reading = nullptr);
+    void loadBook(const zelmara::BookFile& file, BookLoader* reading = nullptr);
     // Frees the splash window, shows the first article of each subject, and only then lets the link
     // handler see the browser's navigations.
     void showFirstArticles();

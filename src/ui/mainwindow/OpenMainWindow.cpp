@@ -6,7 +6,7 @@
 
 std::unique_ptr<MainWindow> openMainWindow(const zelmara::BookFile& file, UserPrompts& prompts,
                                            EditorClipboard& clipboard, std::unique_ptr<QWidget> splash,
-                                           BookReading* reading) {
+                                           BookLoader* reading) {
     auto window = std::make_unique<MainWindow>(prompts, clipboard);
     window->holdSplash(std::move(splash));
     window->loadBook(file, reading);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-class BookReading;
+class BookLoader;
 class EditorClipboard;
 class MainWindow;
 class QWidget;
@@ -17,7 +17,7 @@ class UserPrompts;
 // centred on the screen, and then lets it free `splash` and show the first article of each subject.
 std::unique_ptr<MainWindow> openMainWindow(const zelmara::BookFile& file, UserPrompts& prompts,
                                            EditorClipboard& clipboard, std::unique_ptr<QWidget> splash = {},
-                                           BookReading* reading = nullptr);
+                                           BookLoader* reading = nullptr);
 
 // The same on the data file in `folder`.
 inline std::unique_ptr<MainWindow> openMainWindow(const std::filesystem::path& folder, UserPrompts& prompts,

@@ -4,9 +4,9 @@
 #include "BookRecovery.h"
 
 #include "Book.h"
-#include "Cp1251Codec.h"
-#include "FailureReason.h"
-#include "UserPrompts.h"
+#include "common/Cp1251Codec.h"
+#include "common/FailureReason.h"
+#include "common/UserPrompts.h"
 #include "zelmara/data/Error.h"
 #include "zelmara/data/JournalRecovery.h"
 #include "zelmara/data/RecoveryJournal.h"

@@ -1,11 +1,11 @@
 // Closing the window: the question whether to save, and writing both trees to the data file.
 #include "MainWindow.h"
 
-#include "ArticlePanel.h"
 #include "BookRecovery.h"
-#include "Cp1251Codec.h"
-#include "FailureReason.h"
-#include "UserPrompts.h"
+#include "article/ArticlePanel.h"
+#include "common/Cp1251Codec.h"
+#include "common/FailureReason.h"
+#include "common/UserPrompts.h"
 #include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/Error.h"
 

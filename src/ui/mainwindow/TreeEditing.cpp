@@ -3,14 +3,14 @@
 // what the editor holds is stored first, so that its links are rewritten with the others.
 #include "MainWindow.h"
 
-#include "ArticlePanel.h"
-#include "ArticleTreeView.h"
 #include "BookRecovery.h"
-#include "CaptionCheck.h"
-#include "Cp1251Codec.h"
-#include "DropPlacement.h"
-#include "LinkedArticles.h"
-#include "UserPrompts.h"
+#include "article/ArticlePanel.h"
+#include "common/Cp1251Codec.h"
+#include "common/UserPrompts.h"
+#include "editing/LinkedArticles.h"
+#include "tree/ArticleTreeView.h"
+#include "tree/CaptionCheck.h"
+#include "tree/DropPlacement.h"
 
 #include <QAction>
 #include <QMenu>

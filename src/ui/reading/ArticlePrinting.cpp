@@ -1,6 +1,6 @@
 #include "ArticlePrinting.h"
 
-#include "Cp1251Codec.h"
+#include "common/Cp1251Codec.h"
 #include "zelmara/viewer/PageComposer.h"
 #include "zelmara/viewer/TreeWalk.h"
 

@@ -1,6 +1,6 @@
 #include "BookSearch.h"
 
-#include "Cp1251Codec.h"
+#include "common/Cp1251Codec.h"
 #include "zelmara/data/Cp1251.h"
 #include "zelmara/search/TextFolding.h"
 

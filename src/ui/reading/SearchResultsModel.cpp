@@ -1,7 +1,7 @@
 #include "SearchResultsModel.h"
 
 #include "BookSearch.h"
-#include "Cp1251Codec.h"
+#include "common/Cp1251Codec.h"
 #include "zelmara/search/Snippet.h"
 
 namespace {
@@ -68,9 +68,8 @@ QStringList SearchResultsModel::snippet(int row) const {
     const zelmara::SearchHit& hit = hits_[static_cast<std::size_t>(row)];
     const zelmara::ArticleNode& node = *index_->article(hit.article).node;
     const zelmara::Snippet s =
-        hit.inCaption
-            ? zelmara::captionSnippet(node.caption(), key_)
-            : zelmara::textSnippet(node.info() ? std::string_view(node.info()->html) : "", key_);
+        hit.inCaption ? zelmara::captionSnippet(node.caption(), key_)
+                      : zelmara::textSnippet(node.info() ? std::string_view(node.info()->html) : "", key_);
     const QStringList parts{fromUtf8(s.before), fromUtf8(s.match), fromUtf8(s.after)};
     snippets_.insert(row, parts);
     return parts;

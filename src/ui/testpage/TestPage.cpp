@@ -1,9 +1,9 @@
 #include "TestPage.h"
 
-#include "BevelPanel.h"
-#include "Cp1251Codec.h"
-#include "UiLooks.h"
-#include "UserPrompts.h"
+#include "common/BevelPanel.h"
+#include "common/Cp1251Codec.h"
+#include "common/UiLooks.h"
+#include "common/UserPrompts.h"
 #include "zelmara/constitution/TestEngine.h"
 
 #include <QButtonGroup>

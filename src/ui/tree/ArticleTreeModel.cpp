@@ -1,6 +1,6 @@
 #include "ArticleTreeModel.h"
 
-#include "Cp1251Codec.h"
+#include "common/Cp1251Codec.h"
 
 #include <QMimeData>
 

@@ -1,7 +1,7 @@
 #include "ArticleTreeView.h"
 
 #include "ArticleTreeModel.h"
-#include "UiLooks.h"
+#include "common/UiLooks.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>

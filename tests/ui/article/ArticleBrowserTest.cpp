@@ -1,7 +1,7 @@
 // The browser announces every link the user follows, with the href as the page wrote it; links that
 // are not article links open where they can, and say why where they cannot.
-#include "ArticleBrowser.h"
-#include "Cp1251Codec.h"
+#include "article/ArticleBrowser.h"
+#include "common/Cp1251Codec.h"
 
 #include <QDir>
 #include <QScrollBar>

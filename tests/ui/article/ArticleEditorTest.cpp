@@ -1,8 +1,8 @@
-#include "ArticleEditor.h"
+#include "article/ArticleEditor.h"
 #include "ChildNamed.h"
-#include "EditorClipboard.h"
-#include "TagHighlighter.h"
-#include "UserPrompts.h"
+#include "article/EditorClipboard.h"
+#include "article/TagHighlighter.h"
+#include "common/UserPrompts.h"
 
 #include "zelmara/data/Error.h"
 

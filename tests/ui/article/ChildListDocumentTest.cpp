@@ -1,7 +1,7 @@
 // A long child list built straight into the browser's document is the page the HTML import makes of
 // it: the same blocks, texts, formats and links, painted pixel for pixel alike.
-#include "ArticleBrowser.h"
-#include "Cp1251Codec.h"
+#include "article/ArticleBrowser.h"
+#include "common/Cp1251Codec.h"
 #include "zelmara/viewer/PageComposer.h"
 
 #include <QAbstractTextDocumentLayout>

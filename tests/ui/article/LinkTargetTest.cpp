@@ -1,5 +1,5 @@
 // Where a link that is not an article link leads, by its address alone.
-#include "LinkTarget.h"
+#include "article/LinkTarget.h"
 
 #include <QTest>
 

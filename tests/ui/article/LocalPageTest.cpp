@@ -1,7 +1,7 @@
 // Local pages as the article panel reads them: the character set worked out, and the reasons a file
 // cannot be shown.
-#include "LocalPage.h"
-#include "Cp1251Codec.h"
+#include "article/LocalPage.h"
+#include "common/Cp1251Codec.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "QtEditorClipboard.h"
+#include "article/QtEditorClipboard.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "TextFinder.h"
+#include "article/TextFinder.h"
 
 #include <QTest>
 

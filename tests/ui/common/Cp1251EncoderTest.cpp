@@ -1,6 +1,6 @@
 // The fast encoder gives the very bytes of the codec's own conversion.
-#include "Cp1251Encoder.h"
-#include "Cp1251Codec.h"
+#include "common/Cp1251Encoder.h"
+#include "common/Cp1251Codec.h"
 
 #include <QTest>
 

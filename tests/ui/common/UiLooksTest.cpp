@@ -1,5 +1,5 @@
 // The colours that follow the desktop's palette, and the fixed ones that give way where they would not read.
-#include "UiLooks.h"
+#include "common/UiLooks.h"
 #include "DarkPalette.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The message boxes: their caption, icon and buttons, and the application title they carry.
-#include "UserPrompts.h"
-#include "FailureReason.h"
+#include "common/UserPrompts.h"
+#include "common/FailureReason.h"
 
 #include "zelmara/data/ArticleTree.h"
 #include "zelmara/data/DataFileReader.h"

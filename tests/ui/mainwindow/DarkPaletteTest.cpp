@@ -1,8 +1,8 @@
 // Under a dark desktop palette every text of the window reads: what follows the palette, the design's
 // fixed colours that give way there, and the red banner that stays.
 #include "DarkPalette.h"
-#include "UiLooks.h"
 #include "WindowFixture.h"
+#include "common/UiLooks.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Ctrl+E between view mode and edit mode, and the commit of an edited article.
-#include "ArticleBrowser.h"
-#include "EditorToolbar.h"
-#include "TestPage.h"
 #include "WindowFixture.h"
+#include "article/ArticleBrowser.h"
+#include "article/EditorToolbar.h"
+#include "testpage/TestPage.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -1,6 +1,6 @@
 // The editor toolbar in the main window: markup buttons, the search, and the clipboard commands.
-#include "EditorToolbar.h"
 #include "WindowFixture.h"
+#include "article/EditorToolbar.h"
 
 #include <QLineEdit>
 #include <QToolButton>

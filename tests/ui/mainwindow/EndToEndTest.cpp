@@ -1,7 +1,7 @@
 // A working session on the sample book: reshape both trees, edit articles, close with Yes, and read
 // the written file back as the next start would.
-#include "EditorToolbar.h"
 #include "WindowFixture.h"
+#include "article/EditorToolbar.h"
 
 #include "zelmara/data/DataFileLocation.h"
 

@@ -1,9 +1,9 @@
 // Links that keep their target in the window: the delete question names the articles linking into the
 // branch, those links lead to the parent afterwards, the list of the articles linking to one, and the
 // article on display showing its rewritten links.
-#include "LinkedArticlesDialog.h"
 #include "LinkedBook.h"
 #include "WindowFixture.h"
+#include "editing/LinkedArticlesDialog.h"
 
 #include <QLabel>
 #include <QPushButton>

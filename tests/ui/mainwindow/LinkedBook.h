@@ -2,8 +2,8 @@
 
 // A small book whose articles link to each other, and the whole of a tree as one string to compare.
 
-#include "ArticleTreeView.h"
-#include "Cp1251Codec.h"
+#include "common/Cp1251Codec.h"
+#include "tree/ArticleTreeView.h"
 
 #include "zelmara/data/ArticleTree.h"
 

@@ -1,6 +1,6 @@
 // The main window as the program opens it, on a fresh copy of a small book each time.
-#include "UiLooks.h"
 #include "WindowFixture.h"
+#include "common/UiLooks.h"
 
 #include <QLabel>
 #include <QPushButton>

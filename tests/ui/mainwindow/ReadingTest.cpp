@@ -1,9 +1,9 @@
 // The reading aids in the running window: the whole-book search bar, back and forward, the page's zoom.
-#include "BookSearch.h"
-#include "PageZoom.h"
-#include "SearchBar.h"
-#include "SearchResultsModel.h"
 #include "WindowFixture.h"
+#include "reading/BookSearch.h"
+#include "reading/PageZoom.h"
+#include "reading/SearchBar.h"
+#include "reading/SearchResultsModel.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Unsaved changes kept on disk while the window works, and offered back after a crash.
 #include "WindowFixture.h"
 
-#include "BookRecovery.h"
+#include "mainwindow/BookRecovery.h"
 #include "zelmara/data/Cp1251.h"
 #include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/JournalFormat.h"

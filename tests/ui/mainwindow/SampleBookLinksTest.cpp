@@ -1,9 +1,9 @@
 // The sample book reshaped through the window: branches dropped to the top, to the end and into other
 // branches, added and deleted, in both trees. Afterwards every article link, clicked, still selects the
 // article it selected before; undoing everything brings back every text byte for byte.
-#include "ArticleBrowser.h"
 #include "LinkedBook.h"
 #include "WindowFixture.h"
+#include "article/ArticleBrowser.h"
 
 #include "zelmara/viewer/LinkScanner.h"
 

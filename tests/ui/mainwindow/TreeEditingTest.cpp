@@ -1,6 +1,6 @@
 // Reshaping both trees in edit mode: the context menu's commands and renaming in place.
-#include "ArticleBrowser.h"
 #include "WindowFixture.h"
+#include "article/ArticleBrowser.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

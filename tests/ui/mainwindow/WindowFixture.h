@@ -3,21 +3,21 @@
 // The main window as the program opens it, on a fresh copy of a book in a temporary folder, with
 // scripted answers to its questions. Create one per test function and drop it in cleanup().
 
-#include "ArticleBrowser.h"
-#include "ArticleEditor.h"
-#include "ArticlePanel.h"
-#include "ArticleTreeModel.h"
-#include "ArticleTreeView.h"
 #include "BookFixture.h"
-#include "BookReading.h"
 #include "ChildNamed.h"
-#include "EditorToolbar.h"
-#include "MainWindow.h"
 #include "ModelShape.h"
-#include "OpenMainWindow.h"
-#include "QtEditorClipboard.h"
 #include "ScriptedPrompts.h"
-#include "TestPage.h"
+#include "article/ArticleBrowser.h"
+#include "article/ArticleEditor.h"
+#include "article/ArticlePanel.h"
+#include "article/EditorToolbar.h"
+#include "article/QtEditorClipboard.h"
+#include "mainwindow/BookLoader.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OpenMainWindow.h"
+#include "testpage/TestPage.h"
+#include "tree/ArticleTreeModel.h"
+#include "tree/ArticleTreeView.h"
 
 #include <QAction>
 #include <QMenu>
@@ -49,7 +49,7 @@ public:
     // book started beforehand.
     void openOnFolder() {
         const zelmara::BookFile file = zelmara::BookFile::inFolder(folderPath(dir));
-        std::optional<BookReading> reading;
+        std::optional<BookLoader> reading;
         if (readAhead)
             reading.emplace(file);
         window = openMainWindow(file, prompts, clipboard, {}, reading ? &*reading : nullptr);

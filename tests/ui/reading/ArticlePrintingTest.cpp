@@ -1,6 +1,6 @@
 // What is printed and saved as PDF for an article, alone or with its branch.
-#include "ArticlePrinting.h"
-#include "Cp1251Codec.h"
+#include "reading/ArticlePrinting.h"
+#include "common/Cp1251Codec.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,8 +8,8 @@
 #include <QTextDocument>
 
 using zelmara::ArticleNode;
-using zelmara::ArticleTree;
 using zelmara::ArticlePayload;
+using zelmara::ArticleTree;
 
 class ArticlePrintingTest : public QObject {
     Q_OBJECT
@@ -64,7 +64,8 @@ private slots:
 
 private:
     ArticleNode& add(ArticleNode* parent, const char* caption, const char* text) {
-        auto info = std::make_unique<ArticlePayload>(ArticlePayload{toCp1251(QString::fromUtf8(text)).value()});
+        auto info =
+            std::make_unique<ArticlePayload>(ArticlePayload{toCp1251(QString::fromUtf8(text)).value()});
         const std::string bytes = toCp1251(QString::fromUtf8(caption)).value();
         return parent ? tree_.addChild(*parent, bytes, std::move(info))
                       : tree_.addRoot(bytes, std::move(info));

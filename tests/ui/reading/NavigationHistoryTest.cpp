@@ -1,5 +1,5 @@
 // The history of articles seen, on plain trees.
-#include "NavigationHistory.h"
+#include "reading/NavigationHistory.h"
 
 #include <QTest>
 

@@ -5,11 +5,11 @@
 // With KILL_DRIVER_DUMP naming a folder, both write there what the window held after each step
 // ("step-N" while editing, "replay-N" and "saved" while verifying), to find where a failed trial parted.
 
-#include "MainWindow.h"
-#include "OpenMainWindow.h"
-#include "QtEditorClipboard.h"
 #include "ScriptedEdits.h"
-#include "UserPrompts.h"
+#include "article/QtEditorClipboard.h"
+#include "common/UserPrompts.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OpenMainWindow.h"
 #include "zelmara/data/DataFileLocation.h"
 #include "zelmara/data/DataFileWriter.h"
 

@@ -1,10 +1,10 @@
 #include "ScriptedEdits.h"
 
-#include "ArticleEditor.h"
-#include "ArticleTreeModel.h"
-#include "ArticleTreeView.h"
-#include "Cp1251Codec.h"
-#include "MainWindow.h"
+#include "article/ArticleEditor.h"
+#include "common/Cp1251Codec.h"
+#include "mainwindow/MainWindow.h"
+#include "tree/ArticleTreeModel.h"
+#include "tree/ArticleTreeView.h"
 #include "zelmara/data/Cp1251.h"
 #include "zelmara/data/DataFileWriter.h"
 

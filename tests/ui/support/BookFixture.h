@@ -2,7 +2,7 @@
 
 // A small data file on disk: a fresh copy in a temporary folder for every test.
 
-#include "Cp1251Codec.h"
+#include "common/Cp1251Codec.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 // Message boxes for tests: records every text and answers questions from a queue.
 
-#include "UserPrompts.h"
+#include "common/UserPrompts.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // The test page driven through its own controls, as the user drives it.
-#include "TestPage.h"
+#include "testpage/TestPage.h"
 #include "ChildNamed.h"
 #include "ScriptedPrompts.h"
 #include "zelmara/constitution/TestEngine.h"

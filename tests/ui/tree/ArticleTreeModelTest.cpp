@@ -1,7 +1,7 @@
 // The item model follows every change of its tree, checked by Qt's model tester all along.
-#include "ArticleTreeModel.h"
-#include "Cp1251Codec.h"
+#include "tree/ArticleTreeModel.h"
 #include "ModelShape.h"
+#include "common/Cp1251Codec.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

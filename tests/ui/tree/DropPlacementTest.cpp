@@ -1,4 +1,4 @@
-#include "DropPlacement.h"
+#include "tree/DropPlacement.h"
 
 #include <QStandardItemModel>
 #include <QTest>

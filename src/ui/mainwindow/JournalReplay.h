@@ -9,9 +9,9 @@
 class ArticleTreeView;
 class EditHistory;
 
-class HistoryReplay : public zelmara::JournalTarget {
+class JournalReplay : public zelmara::JournalTarget {
 public:
-    HistoryReplay(EditHistory& history, ArticleTreeView& first, ArticleTreeView& second)
+    JournalReplay(EditHistory& history, ArticleTreeView& first, ArticleTreeView& second)
         : history_(history), first_(first), second_(second) {}
 
     zelmara::ArticleTree& tree(int index) override;

@@ -1,58 +1,13 @@
-#include "InfoSheets.h"
+#include "AboutPage.h"
 
-#include "UiLooks.h"
+#include "SheetBuilding.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <optional>
-
 namespace {
-
-// A vertical stack without gaps that fills its sheet, in window colour.
-QWidget* stackPanel(QWidget* parent, const char* name, int border = 0) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(QLatin1String(name));
-    fillBackground(panel, windowColour());
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(border, border, border, border);
-    layout->setSpacing(0);
-    return panel;
-}
-
-void fill(QWidget* sheet, QWidget* panel) {
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel);
-}
-
-struct LabelLooks {
-    int height = 0; // 0: one line
-    Qt::Alignment vertical = Qt::AlignVCenter;
-    QFont font = formFont();
-    std::optional<QColor> colour{}; // none: the palette's window-text colour
-    bool wordWrap = false;
-};
-
-QLabel* addLabel(QWidget* panel, const char* name, const QString& text, const LabelLooks& looks) {
-    auto* label = new QLabel(text, panel);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignHCenter | looks.vertical);
-    label->setFont(looks.font);
-    if (looks.colour)
-        setTextColour(label, *looks.colour);
-    label->setWordWrap(looks.wordWrap);
-    // A wrapped text that needs more lines than its box holds, in a narrow column, makes the box taller
-    // rather than running over its neighbours.
-    if (looks.height > 0 && looks.wordWrap)
-        label->setMinimumHeight(looks.height);
-    else if (looks.height > 0)
-        label->setFixedHeight(looks.height);
-    panel->layout()->addWidget(label);
-    return label;
-}
 
 QFont italicFont() {
     QFont font = formFont();
@@ -61,18 +16,6 @@ QFont italicFont() {
 }
 
 } // namespace
-
-void buildTestInstruction(QWidget* sheet) {
-    QWidget* panel = stackPanel(sheet, "testInstructionPanel");
-    addLabel(
-        panel, "testInstruction",
-        QStringLiteral("Тщательно обдумывайте свои ответы, не лукавьте. Если есть сомнения в том, что "
-                       "отвечать, укажите ответ, который можно было бы применить к вам  для  вашей  жизни,  "
-                       "по крайней мере, за последние несколько лет. "),
-        {.height = 193, .font = boldFont(), .wordWrap = true});
-    static_cast<QVBoxLayout*>(panel->layout())->addStretch();
-    fill(sheet, panel);
-}
 
 void buildAboutPage(QWidget* sheet) {
     QWidget* credits = stackPanel(sheet, "aboutPanel");

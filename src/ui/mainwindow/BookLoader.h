@@ -10,14 +10,14 @@
 #include <future>
 #include <memory>
 
-class BookReading {
+class BookLoader {
 public:
     // Readies the heap for the book in `file` (zelmara::prepareHeapForBook) and starts reading it.
-    explicit BookReading(const zelmara::BookFile& file);
+    explicit BookLoader(const zelmara::BookFile& file);
     // Waits for a reading that was never taken.
-    ~BookReading();
-    BookReading(const BookReading&) = delete;
-    BookReading& operator=(const BookReading&) = delete;
+    ~BookLoader();
+    BookLoader(const BookLoader&) = delete;
+    BookLoader& operator=(const BookLoader&) = delete;
 
     // Waits until the book has been read and hands its nodes to the two empty trees; throws what the
     // reading threw (zelmara::Error when the file cannot be read), leaving the trees empty. Once only.

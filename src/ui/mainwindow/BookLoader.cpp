@@ -1,10 +1,10 @@
-#include "BookReading.h"
+#include "BookLoader.h"
 
 #include "zelmara/data/LargeHeap.h"
 
 #include <system_error>
 
-BookReading::BookReading(const zelmara::BookFile& file) {
+BookLoader::BookLoader(const zelmara::BookFile& file) {
     // A large book's trees go to a heap grown for them at once, on huge pages.
     std::error_code unknown;
     if (const std::uintmax_t size = std::filesystem::file_size(file.forReading(), unknown); !unknown)
@@ -16,12 +16,12 @@ BookReading::BookReading(const zelmara::BookFile& file) {
     });
 }
 
-BookReading::~BookReading() {
+BookLoader::~BookLoader() {
     if (trees_.valid())
         trees_.wait();
 }
 
-void BookReading::takeInto(zelmara::ArticleTree& first, zelmara::ArticleTree& second) {
+void BookLoader::takeInto(zelmara::ArticleTree& first, zelmara::ArticleTree& second) {
     const std::unique_ptr<Trees> trees = trees_.get();
     first.adopt(trees->first);
     second.adopt(trees->second);
