@@ -18,6 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 # Qt's own texts in Russian ("Да", "Нет" in the message boxes), and the dictionary the editor's
 # spell-checking needs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, hunspell-ru")
+# English words in the articles are checked too when its dictionary is there.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS hunspell-en-us)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reference book in two subjects with a constitution test")

@@ -111,6 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A Latin "о" among Cyrillic letters.
         SpellCase{"кoшка", {"кoшка"}}, SpellCase{"что-нибудь, кто-то, don't", {}}));
 
+TEST_F(SpellCheckerTest, stopRequestEndsTheCheck) {
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(checker_->unknownWords(cp("сабака сабака"), stop.get_token()).empty());
+}
+
 TEST_F(SpellCheckerTest, suggestsCorrectionsOfCommonTypos) {
     const std::vector<std::string> russian = checker_->suggestions("сабака");
     EXPECT_NE(std::find(russian.begin(), russian.end(), "собака"), russian.end());
