@@ -20,4 +20,16 @@ bool BookFile::load(ArticleTree& first, ArticleTree& second) const {
     return true;
 }
 
+BookRead BookFile::read(ArticleTree& first, ArticleTree& second) const {
+    BookRead read;
+    const std::filesystem::path path = file_.empty() ? findDataFile(folder_) : file_;
+    if (path.empty())
+        return read;
+    BookReport report;
+    readBookFile(path, first, second, &report, nullptr, &read.version);
+    read.found = true;
+    read.deepestLevel = report.deepestLevel();
+    return read;
+}
+
 } // namespace zelmara

@@ -19,6 +19,9 @@ std::optional<std::string_view> normalText(std::string_view bytes);
 // The copy normalizeLineBreaks makes of bytes that are not in normal form.
 std::string normalizedCopy(std::string_view bytes);
 
+// Whether `bytes` hold one of the two sections at least, as the reader finds them (before a NUL).
+bool holdsASection(std::string_view bytes);
+
 // Both sections of normal text into the two trees, as loadBook reads them. `passed`, when given, is
 // told now and then of an offset in `text` before which the reading will look at nothing again;
 // `progress`, when given, of the roots and trees complete.

@@ -253,6 +253,7 @@ private:
         }
         lastLevel_ = level_;
         if (report_) {
+            report_->deepestLevel = std::max(report_->deepestLevel, level_);
             const int index = firstIndex_ + attached_;
             if (caption_.fromLaterItem)
                 report_->captionFromLaterItem.push_back(index);
@@ -320,6 +321,12 @@ std::optional<SectionSpan> findSection(std::string_view text, std::string_view n
 } // namespace
 
 namespace detail {
+
+bool holdsASection(std::string_view bytes) {
+    // Tags hold no line breaks, so the raw bytes show the sections the normalized text has.
+    bytes = bytes.substr(0, bytes.find('\0'));
+    return findSection(bytes, kFirstSection) || findSection(bytes, kSecondSection);
+}
 
 std::optional<std::string_view> normalText(std::string_view bytes) {
     if (isNormalized(bytes))

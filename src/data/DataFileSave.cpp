@@ -5,6 +5,7 @@
 
 #include "FileErrors.h"
 #include "SaveFolder.h"
+#include "VersionStat.h"
 #include "zelmara/data/Backups.h"
 #include "zelmara/data/Error.h"
 #include "zelmara/data/FreeSpace.h"
@@ -67,6 +68,14 @@ void checkReplaceable(const std::filesystem::path& path, const std::filesystem::
     // The folder's rights would allow the rename; the file's own say whether this user may change it.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         throwCannotCreate(path, errno);
+}
+
+// Refuses to write over what was not read.
+void checkUnchanged(const std::filesystem::path& path, const BookVersion* expected) {
+    if (!expected)
+        return;
+    if (const DiskChange change = changeOnDisk(path, *expected); change != DiskChange::None)
+        throw BookChangedError(path, change);
 }
 
 // The temporary file while it is being written: removed unless it was renamed into place.
@@ -177,6 +186,7 @@ struct IncrementalSave::Steps {
     const std::string name; // nothing is allocated once the file is in place
     detail::SaveFolder saveFolder;
     std::optional<TempFile> temp;
+    std::optional<BookVersion> expected; // what the file must still be when the new one takes its name
 
     // The book written as it is read: what the reading has told and the writer not yet taken.
     struct ReadNote {
@@ -192,15 +202,18 @@ struct IncrementalSave::Steps {
     std::jthread writer; // last, so that it is done before the temporary goes
 };
 
-IncrementalSave::IncrementalSave(const std::filesystem::path& path) {
+IncrementalSave::IncrementalSave(const std::filesystem::path& path, const BookVersion* expected) {
     reportingNoMemory(path, [&] {
         detail::saveStarting();
         int linkError = 0;
         const std::filesystem::path target = detail::followLinks(path, linkError);
         if (linkError != 0)
             throwCannotCreate(path, linkError);
+        checkUnchanged(path, expected);
         checkReplaceable(path, target);
         steps_ = std::make_unique<Steps>(path, target);
+        if (expected)
+            steps_->expected = *expected;
         steps_->saveFolder.lockForSaving();
         steps_->temp.emplace(target, path);
     });
@@ -238,8 +251,9 @@ void IncrementalSave::treeRead(const ArticleTree& tree) {
     steps_->tell(tree, nullptr);
 }
 
-void IncrementalSave::finish(const ArticleTree& first, const ArticleTree& second) {
+BookVersion IncrementalSave::finish(const ArticleTree& first, const ArticleTree& second) {
     Steps& steps = *steps_;
+    BookVersion written;
     reportingNoMemory(steps.path, [&] {
         if (steps.writer.joinable()) {
             {
@@ -276,6 +290,8 @@ void IncrementalSave::finish(const ArticleTree& first, const ArticleTree& second
         temp.close();
         detail::saveStepDone();
 
+        // Whatever wrote the file while this save was writing, it is not overwritten unseen.
+        checkUnchanged(steps.path, steps.expected ? &*steps.expected : nullptr);
         // The version being replaced becomes backup 1 by a second name, so the data file is whole at
         // every moment; the rename then gives the data file's name to the new version.
         keepBackupOf(target);
@@ -283,13 +299,24 @@ void IncrementalSave::finish(const ArticleTree& first, const ArticleTree& second
             throwCannotCreate(steps.path, errno);
         temp.committed();
         detail::saveStepDone();
+        // Looked at by its name, after the rename, which changes its status time.
+        struct stat now {};
+        if (::stat(target.c_str(), &now) == 0)
+            written = detail::versionFromStat(now);
         steps.saveFolder.sync();
         steps.saveFolder.removeTemporariesOf(steps.name);
     });
+    return written;
 }
 
-void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second) {
-    IncrementalSave(path).finish(first, second);
+BookVersion saveBookFile(const std::filesystem::path& path, const ArticleTree& first,
+                         const ArticleTree& second) {
+    return IncrementalSave(path).finish(first, second);
+}
+
+BookVersion saveBookFileIfUnchanged(const std::filesystem::path& path, const ArticleTree& first,
+                                    const ArticleTree& second, const BookVersion& expected) {
+    return IncrementalSave(path, &expected).finish(first, second);
 }
 
 } // namespace zelmara

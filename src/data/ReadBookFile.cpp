@@ -3,8 +3,11 @@
 #include "zelmara/data/DataFileReader.h"
 
 #include "BookText.h"
+#include "ContentHash.h"
 #include "FileBuffer.h"
 #include "FileErrors.h"
+#include "VersionStat.h"
+#include "zelmara/data/NotABookError.h"
 
 #include <algorithm>
 #include <array>
@@ -15,11 +18,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace zelmara {
@@ -47,31 +52,47 @@ std::uintmax_t largestReadableFile() {
 }
 
 // Fills `into` with the file's bytes [0, size), in ranges read at once on several cores: reading into
-// fresh memory is mostly the kernel clearing its pages, work the cores can share. Returns how many bytes
-// stand before the first that was missing, which is less than `size` when the file was cut short meanwhile.
-std::size_t readInRanges(const std::filesystem::path& path, int fd, char* into, std::size_t size) {
+// fresh memory is mostly the kernel clearing its pages, work the cores can share. Each block is hashed
+// as soon as it is read, while it is still in the cache. Returns how many bytes stand before the first
+// that was missing, which is less than `size` when the file was cut short meanwhile; `hashSum` gets
+// the sum of the blocks' hashes when none was missing.
+std::size_t readInRanges(const std::filesystem::path& path, int fd, char* into, std::size_t size,
+                         std::uint64_t& hashSum) {
     constexpr std::size_t kLeastPerRange = std::size_t{16} << 20;
     const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
     const std::size_t ranges = std::clamp<std::size_t>(size / kLeastPerRange, 1, cores);
     struct Range {
         std::size_t begin = 0, end = 0, read = 0;
         int error = 0;
+        std::uint64_t hashSum = 0;
+    };
+    // Ranges start on a block, so no block is split between two of them.
+    const auto boundary = [&](std::size_t i) {
+        return i == ranges ? size : size / ranges * i / detail::kHashBlock * detail::kHashBlock;
     };
     std::vector<Range> parts(ranges);
     for (std::size_t i = 0; i < ranges; ++i)
-        parts[i] = {size / ranges * i, i + 1 == ranges ? size : size / ranges * (i + 1)};
+        parts[i] = {boundary(i), boundary(i + 1)};
     const auto readRange = [fd, into](Range& range) {
-        while (range.begin + range.read < range.end) {
-            const std::size_t at = range.begin + range.read;
-            const ssize_t n = ::pread(fd, into + at, range.end - at, static_cast<off_t>(at));
+        std::size_t at = range.begin;
+        while (at < range.end) {
+            const std::size_t blockEnd =
+                std::min(range.end, (at / detail::kHashBlock + 1) * detail::kHashBlock);
+            const ssize_t n = ::pread(fd, into + at, blockEnd - at, static_cast<off_t>(at));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
                 range.error = errno;
             if (n <= 0)
-                return;
-            range.read += static_cast<std::size_t>(n);
+                break;
+            at += static_cast<std::size_t>(n);
+            if (at == blockEnd) {
+                const std::size_t index = (at - 1) / detail::kHashBlock;
+                const std::size_t start = index * detail::kHashBlock;
+                range.hashSum += detail::blockHash(index, {into + start, at - start});
+            }
         }
+        range.read = at - range.begin;
     };
     {
         std::vector<std::jthread> helpers;
@@ -80,23 +101,34 @@ std::size_t readInRanges(const std::filesystem::path& path, int fd, char* into, 
         readRange(parts[0]);
     }
     std::size_t whole = 0;
+    hashSum = 0;
     for (const Range& range : parts) {
         if (range.error != 0)
             throwCannotOpen(path, range.error);
         whole += range.read;
+        hashSum += range.hashSum;
         if (range.begin + range.read < range.end)
             break;
     }
     return whole;
 }
 
-detail::FileBuffer readOpenFile(const std::filesystem::path& path, int fd, std::size_t size,
-                                std::uintmax_t limit) {
+// The bytes read and the hash of exactly those bytes.
+struct ReadBytes {
+    detail::FileBuffer bytes;
+    std::uint64_t hash = 0;
+};
+
+ReadBytes readOpenFile(const std::filesystem::path& path, int fd, std::size_t size, std::uintmax_t limit) {
     // Sized to the file up front so the book is held once.
-    detail::FileBuffer bytes(size);
-    bytes.setSize(readInRanges(path, fd, bytes.data(), size));
-    if (bytes.size() < size)
-        return bytes;
+    ReadBytes read{detail::FileBuffer(size)};
+    detail::FileBuffer& bytes = read.bytes;
+    std::uint64_t hashSum = 0;
+    bytes.setSize(readInRanges(path, fd, bytes.data(), size, hashSum));
+    if (bytes.size() < size) {
+        read.hash = detail::contentHashOf(bytes.view());
+        return read;
+    }
     // A file that grew meanwhile is read on, up to the limit. Once the buffer is full, reads go to a
     // small spill first, so the usual end of the file costs no larger buffer.
     std::array<char, 65536> spill;
@@ -120,11 +152,22 @@ detail::FileBuffer readOpenFile(const std::filesystem::path& path, int fd, std::
         if (bytes.size() > limit)
             throwCannotOpen(path, EFBIG);
     }
-    return bytes;
+    read.hash =
+        bytes.size() == size ? detail::contentHash(hashSum, size) : detail::contentHashOf(bytes.view());
+    return read;
 }
 
-// The whole regular file at `path`, or an error saying why not.
-detail::FileBuffer readFileBuffer(const std::filesystem::path& path) {
+// Shortly after a write the file's times may not change again on the next one.
+bool writtenJustNow(const BookVersion& version) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    constexpr std::int64_t kNs = 1'000'000'000;
+    const std::int64_t nowNs = static_cast<std::int64_t>(now.tv_sec) * kNs + now.tv_nsec;
+    return nowNs - version.modifiedNs < 2 * kNs;
+}
+
+// The whole regular file at `path`, or an error saying why not; `version` gets what it was.
+detail::FileBuffer readFileBuffer(const std::filesystem::path& path, BookVersion* version = nullptr) {
     // Looked at before opening: opening a FIFO waits for a writer, and opening a device can act on it.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
@@ -151,10 +194,24 @@ detail::FileBuffer readFileBuffer(const std::filesystem::path& path) {
     if (size > limit)
         throwCannotOpen(path, EFBIG);
     try {
-        return readOpenFile(path, fd, static_cast<std::size_t>(size), limit);
+        ReadBytes read = readOpenFile(path, fd, static_cast<std::size_t>(size), limit);
+        if (version) {
+            *version = detail::versionFromStat(st);
+            version->contentHash = read.hash;
+            struct stat after {};
+            version->confirmByHash = ::fstat(fd, &after) != 0 ||
+                                     !detail::sameStat(*version, detail::versionFromStat(after)) ||
+                                     read.bytes.size() != size || writtenJustNow(*version);
+        }
+        return std::move(read.bytes);
     } catch (const std::bad_alloc&) {
         throwCannotOpen(path, ENOMEM);
     }
+}
+
+// Nothing but spaces and line breaks.
+bool isBlank(std::string_view bytes) {
+    return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
 } // namespace
@@ -169,8 +226,10 @@ std::string readFileBytes(const std::filesystem::path& path) {
 }
 
 void readBookFile(const std::filesystem::path& path, ArticleTree& first, ArticleTree& second,
-                  BookReport* report, const ReadingProgress* progress) {
-    detail::FileBuffer bytes = readFileBuffer(path);
+                  BookReport* report, const ReadingProgress* progress, BookVersion* version) {
+    detail::FileBuffer bytes = readFileBuffer(path, version);
+    if (!detail::holdsASection(bytes.view()) && !isBlank(bytes.view()))
+        throw NotABookError(path);
     // Whether the caller has been told of anything, and may be reading the trees.
     bool told = false;
     ReadingProgress noting;

@@ -29,6 +29,14 @@ inline const std::string kEmptyBook = "<?xml version=\"1.0\" encoding=\"windows-
                                       "</Dorv>\r\n"
                                       "</MorlenkaDorv>\r\n";
 
+// A whole book of one root in the first tree, as a save writes it.
+inline std::string bookBytesOf(const std::string& caption, const std::string& text) {
+    return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<MorlenkaDorv>\r\n<Morlenka>\r\n<Item>\r\n"
+           "  <Caption>" +
+           caption + "</Caption>\r\n  <Text>\r\n" + text +
+           "\r\n  </Text>\r\n</Item>\r\n</Morlenka>\r\n\r\n<Dorv>\r\n</Dorv>\r\n</MorlenkaDorv>\r\n";
+}
+
 inline mode_t modeOf(const std::filesystem::path& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0);

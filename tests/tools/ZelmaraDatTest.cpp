@@ -277,5 +277,44 @@ TEST_F(ToolTest, fifoInsteadOfADataFile_refusedAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(file("out.dat")));
 }
 
+// A file with something in it but neither section is no book: taken for an empty one, a resave would
+// replace it by one. Every command refuses it, naming it, and nothing is written.
+TEST_F(ToolTest, fileThatIsNoBook_refusedWithExitTwo_andNeverReplaced) {
+    std::string noise(200'000, '\0');
+    unsigned state = 12345;
+    for (char& c : noise) {
+        state = state * 1103515245 + 12345;
+        c = static_cast<char>(state >> 16);
+    }
+    const std::string fixtures[] = {noise, "just a note\r\n", cp(book("<Item>", "")).substr(0, 60),
+                                    std::string(4096, '\0')};
+    for (std::size_t i = 0; i < std::size(fixtures); ++i) {
+        const std::string path = fixture("notes" + std::to_string(i) + ".txt", fixtures[i]);
+        const std::string refusal = "zelmara-dat: Файл \"" + path +
+                                    "\" не похож на книгу: он не пуст, но в нём нет ни одного из двух "
+                                    "разделов, \"Морленка\" и \"Дорв\".\n";
+        const std::vector<std::vector<std::string>> commands = {{"dump", path},
+                                                                {"check", path},
+                                                                {"page", path, "first", "0"},
+                                                                {"resave", path, path},
+                                                                {"resave", path, file("out.dat").string()}};
+        for (const auto& args : commands) {
+            SCOPED_TRACE(testing::PrintToString(args) + " on fixture " + std::to_string(i));
+            const ToolRun r = run(args);
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, refusal);
+        }
+        EXPECT_EQ(tooltest::readBytes(path), fixtures[i]);
+        EXPECT_FALSE(std::filesystem::exists(path + ".1"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(file("out.dat")));
+
+    // Blank space alone still reads as the empty book it always was.
+    const ToolRun blank = run({"dump", fixture("blank.dat", " \r\n\t\n")});
+    EXPECT_EQ(blank.exitCode, 0) << blank.err;
+    EXPECT_EQ(blank.out, "{\"first\":[],\"second\":[]}\n");
+}
+
 } // namespace
 } // namespace zelmara

@@ -4,10 +4,20 @@
 // letter case, or a file the user named on the command line.
 
 #include "zelmara/data/ArticleTree.h"
+#include "zelmara/data/BookVersion.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace zelmara {
+
+// What reading a book found besides its trees.
+struct BookRead {
+    bool found = false;  // false: a folder without a data file, read as an empty book
+    BookVersion version; // of forWriting(), to be given to the save (saveBookFileIfUnchanged)
+    // From 0 at the roots, -1 for no node; from kDeeplyNested (DataFileReader.h) on, worth a warning.
+    std::int64_t deepestLevel = -1;
+};
 
 class BookFile {
 public:
@@ -20,8 +30,10 @@ public:
 
     // Reads the book into two empty trees. A folder without a data file leaves them empty and returns
     // false. A file that cannot be read, a named one that is missing among them, throws
-    // Error("Cannot open file ...").
+    // Error("Cannot open file ..."); one that is not a book, NotABookError.
     bool load(ArticleTree& first, ArticleTree& second) const;
+    // load, telling also what the file was and how deep the book is.
+    BookRead read(ArticleTree& first, ArticleTree& second) const;
 
 private:
     BookFile(std::filesystem::path folder, std::filesystem::path file)

@@ -4,7 +4,10 @@
 // only the section, item, caption and text tags mean anything.
 
 #include "zelmara/data/ArticleTree.h"
+#include "zelmara/data/BookVersion.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,12 +27,21 @@ struct SectionReport {
     int skippedNegativeLevel = 0;          // items dropped because their level fell below 0
     std::vector<int> captionFromLaterItem; // absolute indices of nodes whose caption came from a later item
     std::vector<int> textFromLaterItem;
+    // The level of the deepest node read, from 0 at the roots; -1 for no node. A save indents each
+    // line by its level, so a book nested thousands of levels deep grows with the square of its depth.
+    std::int64_t deepestLevel = -1;
 };
 
 struct BookReport {
     SectionReport first;
     SectionReport second;
+    std::int64_t deepestLevel() const { return std::max(first.deepestLevel, second.deepestLevel); }
 };
+
+// From this depth on a book is worth a warning before it is edited: its save writes megabytes of
+// indentation, and tens of thousands of levels make gigabytes (bookSize in DataFileWriter.h says how
+// many bytes exactly).
+inline constexpr std::int64_t kDeeplyNested = 1000;
 
 // The file's bytes as lines, each followed by CR LF: CR LF, lone CR and lone LF end a line,
 // and a NUL byte ends the text. Returns its argument untouched when it already has that form.
@@ -56,10 +68,14 @@ struct ReadingProgress {
     std::function<void(const ArticleTree& tree)> treeRead;
 };
 
-// readFileBytes and loadBook, into two empty trees. When the trees do not fit in memory after all,
-// both are left empty and Error("Cannot open file ...") says so; once `progress` has told anything,
-// they are left as they are instead, for the caller to drop, as another thread may be reading them.
+// readFileBytes and loadBook, into two empty trees. A file that holds more than blank space but
+// neither section is refused with NotABookError before anything is told to `progress`: only an empty
+// file is an empty book. When the trees do not fit in memory after all, both are left empty and
+// Error("Cannot open file ...") says so; once `progress` has told anything, they are left as they
+// are instead, for the caller to drop, as another thread may be reading them. `version`, when given,
+// receives what the file was as it was read (BookVersion.h).
 void readBookFile(const std::filesystem::path& path, ArticleTree& first, ArticleTree& second,
-                  BookReport* report = nullptr, const ReadingProgress* progress = nullptr);
+                  BookReport* report = nullptr, const ReadingProgress* progress = nullptr,
+                  BookVersion* version = nullptr);
 
 } // namespace zelmara

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zelmara/data/ArticleTree.h"
+#include "zelmara/data/BookVersion.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -61,8 +62,16 @@ void writeBookFile(int fd, const ArticleTree& first, const ArticleTree& second, 
 // file, has more than one hard link (a save would split them; its own backup left by a stopped save
 // does not count), may not be written by this user, or would not fit in the free space of its file
 // system (FreeSpace.h). On failure the old file is untouched, nothing stray is left, and Error
-// carries that message or "Stream write error".
-void saveBookFile(const std::filesystem::path& path, const ArticleTree& first, const ArticleTree& second);
+// carries that message or "Stream write error". Returns the version written, for the next save's check.
+// Saving over a file that changed since it was read, or under another name, is this call.
+BookVersion saveBookFile(const std::filesystem::path& path, const ArticleTree& first,
+                         const ArticleTree& second);
+
+// saveBookFile, only over the version `expected` (what reading the book or the last save returned):
+// when the file is something else by now, nothing is written and BookChangedError says what happened.
+// Checked before the writing starts and again just before the new file takes the name.
+BookVersion saveBookFileIfUnchanged(const std::filesystem::path& path, const ArticleTree& first,
+                                    const ArticleTree& second, const BookVersion& expected);
 
 // Writes a book whose trees are still being read into the open file `fd`, root by root, giving the
 // bytes writeBook gives: each root once it and everything below it are complete, the first tree's part
@@ -98,7 +107,8 @@ private:
 // finished leaves nothing behind.
 class IncrementalSave {
 public:
-    explicit IncrementalSave(const std::filesystem::path& path);
+    // `expected`, when given, as saveBookFileIfUnchanged has it.
+    explicit IncrementalSave(const std::filesystem::path& path, const BookVersion* expected = nullptr);
     ~IncrementalSave();
     IncrementalSave(const IncrementalSave&) = delete;
     IncrementalSave& operator=(const IncrementalSave&) = delete;
@@ -108,8 +118,8 @@ public:
     void rootRead(const ArticleTree& tree, const ArticleNode& root);
     void treeRead(const ArticleTree& tree);
     // Writes what is left to write (all of the book when nothing was written as read), and puts the
-    // file in place.
-    void finish(const ArticleTree& first, const ArticleTree& second);
+    // file in place. Returns the version written.
+    BookVersion finish(const ArticleTree& first, const ArticleTree& second);
 
 private:
     struct Steps;
