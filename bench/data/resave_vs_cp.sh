@@ -2,14 +2,23 @@
 # Times `zelmara-dat resave IN OUT` against `cp IN OUT && sync OUT` on a large generated book,
 # alternating the two RUNS times (default 5), and prints each run's wall time and peak resident memory
 # (/usr/bin/time's "Maximum resident set size") with the medians.
-# Usage: bench/data/resave_vs_cp.sh [BIN_DIR [RUNS [ARTICLES [TEXT_BYTES]]]]
+# Usage: bench/data/resave_vs_cp.sh [BIN_DIR [RUNS [ARTICLES [TEXT_BYTES [fresh|existing]]]]]
 #   BIN_DIR defaults to build-data/bin; the book has ARTICLES articles (default 200,000) of about
 #   TEXT_BYTES bytes each (default 750: a file of about 144 MB; 500 gives about 100 MB).
+#   "fresh" (the default) writes a new output file each time; "existing" writes over the output of the
+#   run before, as a save does every day: resave then keeps the old file as backup 1 (its three backups
+#   already there, so the oldest goes), and cp overwrites the file in place.
 set -euo pipefail
 bin=$(realpath "${1:-build-data/bin}")
 runs=${2:-5}
 articles=${3:-200000}
 text_bytes=${4:-750}
+mode=${5:-fresh}
+case $mode in fresh | existing) ;; *)
+  echo "mode must be fresh or existing" >&2
+  exit 2
+  ;;
+esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelmara-resave.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -25,8 +34,15 @@ measure() { # label, command...
   echo "$label $seconds $kilobytes" | tee -a "$work/results"
 }
 
+if [ "$mode" = existing ]; then
+  # The output and its three backups, as a book saved many times has them.
+  for ((i = 0; i < 4; i++)); do "$bin/zelmara-dat" resave "$work/in.dat" "$work/out.dat"; done
+  cp "$work/in.dat" "$work/copy.dat"
+fi
+echo "mode: $mode"
+
 for ((i = 1; i <= runs; i++)); do
-  rm -f "$work/out.dat" "$work/copy.dat"
+  [ "$mode" = fresh ] && rm -f "$work/out.dat" "$work/copy.dat"
   sync
   measure resave "$bin/zelmara-dat" resave "$work/in.dat" "$work/out.dat"
   measure copy sh -c 'cp "$1" "$2" && sync "$2"' sh "$work/in.dat" "$work/copy.dat"

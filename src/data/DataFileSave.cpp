@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,30 +79,40 @@ void checkUnchanged(const std::filesystem::path& path, const BookVersion* expect
         throw BookChangedError(path, change);
 }
 
-// The temporary file while it is being written: removed unless it was renamed into place.
+// The temporary file while it is being written: removed unless it was renamed into place. It is held
+// with an advisory lock until then, which tells a cleanup that it is no leftover.
 class TempFile {
 public:
     // `path` names the target in error messages, as the caller gave it.
     TempFile(const std::filesystem::path& target, const std::filesystem::path& path) {
-        const std::string pattern =
-            (detail::folderOf(target) / detail::temporaryTemplate(target.filename().string())).string();
-        name_.assign(pattern.begin(), pattern.end());
-        name_.push_back('\0');
-        fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
-        if (fd_ < 0)
-            throwCannotCreate(path, errno);
+        const std::filesystem::path folder = detail::folderOf(target);
+        const std::string fileName = target.filename().string();
+        for (int slot = 0; slot < detail::kTemporarySlots && fd_ < 0; ++slot)
+            takeSlot(folder / detail::temporaryName(fileName, slot), path);
+        if (fd_ < 0) {
+            const std::string pattern = (folder / detail::temporaryTemplate(fileName)).string();
+            name_ = pattern;
+            fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
+            if (fd_ < 0)
+                throwCannotCreate(path, errno);
+            ::flock(fd_, LOCK_EX | LOCK_NB);
+        }
+        // The lock lives on in a second descriptor of the same open file after the first is closed.
+        holdFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     }
     ~TempFile() {
         if (fd_ >= 0)
             ::close(fd_);
         if (!committed_)
-            ::unlink(name_.data());
+            ::unlink(name_.c_str());
+        if (holdFd_ >= 0)
+            ::close(holdFd_);
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
     int fd() const { return fd_; }
-    const char* name() const { return name_.data(); }
+    const char* name() const { return name_.c_str(); }
     void close() {
         const int fd = fd_;
         fd_ = -1;
@@ -111,8 +122,33 @@ public:
     void committed() { committed_ = true; }
 
 private:
-    std::vector<char> name_;
+    // Makes the file of that name, or takes over a killed save's leftover there; leaves it to the next
+    // name when another save holds it. Other failures are the save's.
+    void takeSlot(const std::filesystem::path& name, const std::filesystem::path& path) {
+        int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            throwCannotCreate(path, errno);
+        if (fd < 0) {
+            struct stat st {};
+            if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                return;
+            fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                return;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !detail::namesOpenFile(fd, name) ||
+            ::ftruncate(fd, 0) != 0) {
+            ::close(fd);
+            return;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        fd_ = fd;
+        name_ = name.string();
+    }
+
+    std::string name_;
     int fd_ = -1;
+    int holdFd_ = -1;
     bool committed_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "SaveFolder.h"
 
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 #include <dirent.h>
@@ -52,6 +53,34 @@ std::string temporaryTemplate(std::string_view fileName) {
     return name;
 }
 
+std::string temporaryName(std::string_view fileName, int slot) {
+    std::string name = temporaryTemplate(fileName);
+    name.replace(name.size() - kRandomPart, kRandomPart, "save0" + std::to_string(slot % 10));
+    return name;
+}
+
+bool namesOpenFile(int fd, const std::filesystem::path& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+bool removeIfLeftOver(const std::filesystem::path& path) {
+    // Looked at before opening, which could act on a device.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Held while it goes, so that no save takes it up meanwhile.
+    const bool removed =
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesOpenFile(fd, path) && ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
 bool isTemporaryOf(std::string_view entry, std::string_view fileName) {
     if (entry.size() != 1 + fileName.size() + kTemporaryMark.size() + kRandomPart || entry[0] != '.')
         return false;
@@ -69,7 +98,7 @@ bool isTemporaryOf(std::string_view entry, std::string_view fileName) {
 }
 
 SaveFolder::SaveFolder(const std::filesystem::path& folder)
-    : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    : folder_(folder), fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
 
 SaveFolder::~SaveFolder() {
     if (fd_ >= 0)
@@ -85,25 +114,24 @@ void SaveFolder::lockForSaving() {
 }
 
 std::size_t SaveFolder::removeTemporariesOf(std::string_view fileName) {
-    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0)
         return 0; // somebody is saving there; that save cleans up when it is done
     std::size_t removed = 0;
-    const int listFd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    for (int slot = 0; slot < kTemporarySlots; ++slot)
+        removed += removeIfLeftOver(folder_ / temporaryName(fileName, slot)) ? 1 : 0;
+    // The names mkstemp gave, where the fixed ones were all taken or an earlier version saved.
+    const int listFd = fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1;
     if (DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
         ::rewinddir(dir);
-        while (const dirent* entry = ::readdir(dir)) {
-            if (!isTemporaryOf(entry->d_name, fileName))
-                continue;
-            struct stat st {};
-            if (::fstatat(fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-                ::unlinkat(fd_, entry->d_name, 0) == 0)
+        while (const dirent* entry = ::readdir(dir))
+            if (isTemporaryOf(entry->d_name, fileName) && removeIfLeftOver(folder_ / entry->d_name))
                 ++removed;
-        }
         ::closedir(dir);
     } else if (listFd >= 0) {
         ::close(listFd);
     }
-    ::flock(fd_, LOCK_UN);
+    if (fd_ >= 0)
+        ::flock(fd_, LOCK_UN);
     return removed;
 }
 

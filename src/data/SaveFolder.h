@@ -23,10 +23,22 @@ std::filesystem::path followLinks(const std::filesystem::path& path, int& error)
 std::string temporaryTemplate(std::string_view fileName);
 bool isTemporaryOf(std::string_view entry, std::string_view fileName);
 
+// A save's temporary normally takes one of a few fixed names of that form, the first one free, so
+// that its leftover can be found by trying those names where the folder cannot be listed.
+inline constexpr int kTemporarySlots = 8;
+std::string temporaryName(std::string_view fileName, int slot);
+
+// True when `path` still names the file open as `fd`.
+bool namesOpenFile(int fd, const std::filesystem::path& path);
+
+// A save holds an advisory lock on its temporary for as long as the temporary exists, so a leftover is
+// told from a file being written by whether it can be locked.
+// Removes `path` if it is a regular file that no save holds; true when it went.
+bool removeIfLeftOver(const std::filesystem::path& path);
+
 // An open folder and its advisory lock: a save holds it shared for as long as its temporary exists,
-// and removing leftovers needs it alone, so it happens only while nobody is saving there. A folder
-// that cannot be opened for reading cannot be listed either, so no cleanup can meet a save there and
-// the lock is not needed.
+// and listing the folder for leftovers needs it alone. A folder that cannot be opened for reading
+// cannot be listed; there the fixed names are tried one by one.
 class SaveFolder {
 public:
     explicit SaveFolder(const std::filesystem::path& folder);
@@ -41,6 +53,7 @@ public:
     void sync();
 
 private:
+    std::filesystem::path folder_;
     int fd_ = -1;
 };
 

@@ -1,3 +1,4 @@
+#include "zelmara/data/Backups.h"
 #include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/Error.h"
 #include "zelmara/data/FreeSpace.h"
@@ -19,6 +20,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zelmara;
@@ -221,6 +223,65 @@ TEST_F(DataFileSaveTest, fileTheUserMayNotWrite_isNeverReplaced) {
         EXPECT_EQ(*outcome, expected + " | " + testing::PrintToString(names));
         EXPECT_EQ(modeOf(path), c.fileMode);
     }
+}
+
+// A folder others may write but not list (mode 0733): a killed save's temporary cannot be found by a
+// listing there, so the next save tries the names a temporary takes.
+TEST_F(DataFileSaveTest, killedSavesTemporary_inAFolderThatCannotBeListed_goesWithTheNextSave) {
+    std::filesystem::permissions(folder, std::filesystem::perms(0711));
+    const auto drop = folder / "drop";
+    std::filesystem::create_directory(drop);
+    ::chmod(drop.c_str(), 0733);
+    const auto path = drop / "morlenka.dat";
+    writeFile(path, "old");
+    ::chmod(path.c_str(), 0666);
+    const auto leftover = drop / ".morlenka.dat.zelmara-save00";
+    const NewBook book;
+    const std::optional<std::string> outcome = zelmara::test::asOrdinaryUser([&] {
+        const pid_t killed = ::fork();
+        if (killed == 0) {
+            // Step 1: the temporary written in full, not yet renamed.
+            const SaveStepHook kill([](int step) {
+                if (step == 1)
+                    ::raise(SIGKILL);
+            });
+            book.saveTo(path);
+            ::_exit(0);
+        }
+        ::waitpid(killed, nullptr, 0);
+        const bool left = std::filesystem::exists(leftover);
+        std::error_code listing;
+        std::filesystem::directory_iterator{drop, listing};
+        const std::string error = errorOf([&] { book.saveTo(path); });
+        return std::string(left ? "left" : "none") + " | " + (listing ? "not listed" : "listed") + " | " +
+               error;
+    });
+    if (!outcome)
+        GTEST_SKIP() << "running as root, and there is no user \"nobody\" to try this as";
+    EXPECT_EQ(*outcome, "left | not listed | no error");
+    EXPECT_EQ(readFile(path), book.bytes());
+    EXPECT_EQ(namesIn(drop), (std::vector<std::string>{"morlenka.dat", "morlenka.dat.1"}));
+}
+
+// Another save holds its temporary until it is in place: a save beside it takes the next name, and
+// a cleanup leaves it alone.
+TEST_F(DataFileSaveTest, temporaryOfASaveUnderWay_isNeitherTakenNorRemoved) {
+    const auto path = folder / "morlenka.dat";
+    writeFile(path, "old");
+    const auto busy = folder / ".morlenka.dat.zelmara-save00";
+    writeFile(busy, "being written");
+    const int otherSave = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(otherSave, LOCK_EX), 0);
+
+    const NewBook book;
+    book.saveTo(path);
+    EXPECT_EQ(readFile(path), book.bytes());
+    EXPECT_EQ(removeStaleTemporaries(path), 0u);
+    EXPECT_EQ(readFile(busy), "being written");
+
+    ::close(otherSave);
+    EXPECT_EQ(removeStaleTemporaries(path), 1u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat", "morlenka.dat.1"}));
 }
 
 TEST_F(DataFileSaveTest, symbolicLinks_keptAndTheirFinalTargetSaved) {
