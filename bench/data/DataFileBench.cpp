@@ -9,8 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace zelmara;
 
@@ -103,6 +108,52 @@ void BM_SaveLargeBookFile(benchmark::State& state) {
         std::filesystem::remove(backupPath(path, generation));
 }
 BENCHMARK(BM_SaveLargeBookFile)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+// The program's save over an existing 144 MB book, its three backups there already (the old file
+// becomes backup 1, the oldest goes), by turns with a durable copy of the same bytes over an existing
+// file (`cp` + `sync`, as bench/data/resave_vs_cp.sh times it). The iteration time is the save's;
+// the counters give the medians of both and their ratio.
+void BM_SaveOverExistingBook_AgainstDurableCopy(benchmark::State& state) {
+    static const struct Book {
+        ArticleTree first, second;
+        Book() { bench::generateBook(first, second, kArticles, 750, 1); }
+    } book;
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zelmara-save-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "book.dat";
+    const auto copy = folder / "copy.dat";
+    for (int i = 0; i < 4; ++i)
+        saveBookFile(path, book.first, book.second);
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+    const std::string copyCommand =
+        "cp '" + path.string() + "' '" + copy.string() + "' && sync '" + copy.string() + "'";
+    std::vector<double> saves, copies;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        saveBookFile(path, book.first, book.second);
+        const Clock::time_point saved = Clock::now();
+        if (std::system(copyCommand.c_str()) != 0)
+            state.SkipWithError("cp failed");
+        const Clock::time_point copied = Clock::now();
+        saves.push_back(std::chrono::duration<double>(saved - start).count());
+        copies.push_back(std::chrono::duration<double>(copied - saved).count());
+        state.SetIterationTime(saves.back());
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["save_ms"] = median(saves) * 1e3;
+    state.counters["cp_sync_ms"] = median(copies) * 1e3;
+    state.counters["ratio"] = median(saves) / median(copies);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveOverExistingBook_AgainstDurableCopy)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(9);
 
 void BM_ReadItemsWithoutCaptions(benchmark::State& state) {
     const std::string bytes = bench::malformedBookWithoutCaptions(static_cast<int>(state.range(0)));

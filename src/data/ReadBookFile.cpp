@@ -54,10 +54,10 @@ std::uintmax_t largestReadableFile() {
 // Fills `into` with the file's bytes [0, size), in ranges read at once on several cores: reading into
 // fresh memory is mostly the kernel clearing its pages, work the cores can share. Each block is hashed
 // as soon as it is read, while it is still in the cache. Returns how many bytes stand before the first
-// that was missing, which is less than `size` when the file was cut short meanwhile; `hashSum` gets
-// the sum of the blocks' hashes when none was missing.
+// that was missing, which is less than `size` when the file was cut short meanwhile; `hashSum`, when
+// given, gets the sum of the blocks' hashes when none was missing.
 std::size_t readInRanges(const std::filesystem::path& path, int fd, char* into, std::size_t size,
-                         std::uint64_t& hashSum) {
+                         std::uint64_t* hashSum) {
     constexpr std::size_t kLeastPerRange = std::size_t{16} << 20;
     const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
     const std::size_t ranges = std::clamp<std::size_t>(size / kLeastPerRange, 1, cores);
@@ -73,7 +73,7 @@ std::size_t readInRanges(const std::filesystem::path& path, int fd, char* into, 
     std::vector<Range> parts(ranges);
     for (std::size_t i = 0; i < ranges; ++i)
         parts[i] = {boundary(i), boundary(i + 1)};
-    const auto readRange = [fd, into](Range& range) {
+    const auto readRange = [fd, into, hashing = hashSum != nullptr](Range& range) {
         std::size_t at = range.begin;
         while (at < range.end) {
             const std::size_t blockEnd =
@@ -86,7 +86,7 @@ std::size_t readInRanges(const std::filesystem::path& path, int fd, char* into, 
             if (n <= 0)
                 break;
             at += static_cast<std::size_t>(n);
-            if (at == blockEnd) {
+            if (hashing && at == blockEnd) {
                 const std::size_t index = (at - 1) / detail::kHashBlock;
                 const std::size_t start = index * detail::kHashBlock;
                 range.hashSum += detail::blockHash(index, {into + start, at - start});
@@ -101,32 +101,35 @@ std::size_t readInRanges(const std::filesystem::path& path, int fd, char* into, 
         readRange(parts[0]);
     }
     std::size_t whole = 0;
-    hashSum = 0;
+    std::uint64_t sum = 0;
     for (const Range& range : parts) {
         if (range.error != 0)
             throwCannotOpen(path, range.error);
         whole += range.read;
-        hashSum += range.hashSum;
+        sum += range.hashSum;
         if (range.begin + range.read < range.end)
             break;
     }
+    if (hashSum)
+        *hashSum = sum;
     return whole;
 }
 
-// The bytes read and the hash of exactly those bytes.
+// The bytes read and, when asked for, the hash of exactly those bytes.
 struct ReadBytes {
     detail::FileBuffer bytes;
     std::uint64_t hash = 0;
 };
 
-ReadBytes readOpenFile(const std::filesystem::path& path, int fd, std::size_t size, std::uintmax_t limit) {
+ReadBytes readOpenFile(const std::filesystem::path& path, int fd, std::size_t size, std::uintmax_t limit,
+                       bool hash) {
     // Sized to the file up front so the book is held once.
     ReadBytes read{detail::FileBuffer(size)};
     detail::FileBuffer& bytes = read.bytes;
     std::uint64_t hashSum = 0;
-    bytes.setSize(readInRanges(path, fd, bytes.data(), size, hashSum));
+    bytes.setSize(readInRanges(path, fd, bytes.data(), size, hash ? &hashSum : nullptr));
     if (bytes.size() < size) {
-        read.hash = detail::contentHashOf(bytes.view());
+        read.hash = hash ? detail::contentHashOf(bytes.view()) : 0;
         return read;
     }
     // A file that grew meanwhile is read on, up to the limit. Once the buffer is full, reads go to a
@@ -194,7 +197,7 @@ detail::FileBuffer readFileBuffer(const std::filesystem::path& path, BookVersion
     if (size > limit)
         throwCannotOpen(path, EFBIG);
     try {
-        ReadBytes read = readOpenFile(path, fd, static_cast<std::size_t>(size), limit);
+        ReadBytes read = readOpenFile(path, fd, static_cast<std::size_t>(size), limit, version != nullptr);
         if (version) {
             *version = detail::versionFromStat(st);
             version->contentHash = read.hash;

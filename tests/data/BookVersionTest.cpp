@@ -105,6 +105,16 @@ TEST_F(BookVersionTest, readingNotesTheFile_andTheDeepestLevel) {
     EXPECT_EQ(read.version.contentHash, versionOnDisk(book).contentHash);
     EXPECT_EQ(read.deepestLevel, 0);
 
+    // Large enough to be read in ranges on several cores at once, each hashing its own blocks: the hash
+    // is still the file's, a stray byte anywhere changes it.
+    std::string large = zelmara::test::bookBytesOf("Big", std::string((32 << 20) + 12345, 'x'));
+    writeFile(book, large);
+    const BookVersion largeRead = readBook().version;
+    EXPECT_EQ(largeRead.contentHash, versionOnDisk(book).contentHash);
+    large[large.size() / 2] = 'y';
+    writeFile(book, large);
+    EXPECT_NE(versionOnDisk(book).contentHash, largeRead.contentHash);
+
     // A chain of nodes, each below the one before.
     ArticleTree deep, none;
     ArticleNode* node = &deep.addRoot("0", info());
