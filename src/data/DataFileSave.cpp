@@ -87,6 +87,7 @@ public:
     TempFile(const std::filesystem::path& target, const std::filesystem::path& path) {
         const std::filesystem::path folder = detail::folderOf(target);
         const std::string fileName = target.filename().string();
+        reuseOldestBackup(target, folder, fileName);
         for (int slot = 0; slot < detail::kTemporarySlots && fd_ < 0; ++slot)
             takeSlot(folder / detail::temporaryName(fileName, slot), path);
         if (fd_ < 0) {
@@ -120,8 +121,51 @@ public:
             throw Error("Stream write error");
     }
     void committed() { committed_ = true; }
+    // Whether the file held another's bytes before, which may outlast the new ones.
+    bool reused() const { return reused_; }
 
 private:
+    // With every backup there, the oldest goes with this save. Freeing a file the size of the book
+    // takes longer than writing one (its pages and blocks given back one by one), so instead its
+    // file becomes the temporary and is written over: the new version takes its blocks and cached
+    // pages as they are. Only a file of its own (one name, regular, writable); the save otherwise
+    // goes on with a new temporary. A save that stops leaves the oldest backup gone, as its success
+    // would, and the others whole.
+    void reuseOldestBackup(const std::filesystem::path& target, const std::filesystem::path& folder,
+                           const std::string& fileName) {
+        // Only when the backups will shift with none missing, so that the oldest would go anyway.
+        struct stat st {};
+        struct stat current {};
+        for (int generation = 1; generation < kBackupCount; ++generation)
+            if (::lstat(backupPath(target, generation).c_str(), &st) != 0)
+                return;
+        if (::stat(target.c_str(), &current) != 0 || isLinkedToItsBackup(target))
+            return;
+        const std::filesystem::path oldest = backupPath(target, kBackupCount);
+        if (::lstat(oldest.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+            return;
+        for (int slot = 0; slot < detail::kTemporarySlots; ++slot) {
+            const std::filesystem::path name = folder / detail::temporaryName(fileName, slot);
+            if (::renameat2(AT_FDCWD, oldest.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) != 0) {
+                if (errno == EEXIST)
+                    continue;
+                return;
+            }
+            const int fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && detail::namesOpenFile(fd, name)) {
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+                fd_ = fd;
+                name_ = name.string();
+                reused_ = true;
+                return;
+            }
+            // Left for the cleanup, which removes it once nothing holds it.
+            if (fd >= 0)
+                ::close(fd);
+            return;
+        }
+    }
+
     // Makes the file of that name, or takes over a killed save's leftover there; leaves it to the next
     // name when another save holds it. Other failures are the save's.
     void takeSlot(const std::filesystem::path& name, const std::filesystem::path& path) {
@@ -150,6 +194,7 @@ private:
     int fd_ = -1;
     int holdFd_ = -1;
     bool committed_ = false;
+    bool reused_ = false;
 };
 
 // Runs a step of the save, a failed allocation reported as the save's own failure.
@@ -206,6 +251,7 @@ struct IncrementalSave::Steps {
             }
             lock.lock();
         }
+        written = writer.written();
     }
 
     void tell(const ArticleTree& tree, const ArticleNode* root) {
@@ -223,6 +269,7 @@ struct IncrementalSave::Steps {
     detail::SaveFolder saveFolder;
     std::optional<TempFile> temp;
     std::optional<BookVersion> expected; // what the file must still be when the new one takes its name
+    std::uintmax_t written = 0;          // the size of the new file, once written
 
     // The book written as it is read: what the reading has told and the writer not yet taken.
     struct ReadNote {
@@ -306,11 +353,15 @@ BookVersion IncrementalSave::finish(const ArticleTree& first, const ArticleTree&
             }
         } else {
             const BookSize size = bookPartSizes(first, second);
-            steps.checkFreeSpace(size.total(), 0);
+            steps.checkFreeSpace(size.total(), steps.temporaryRoom());
             writeBookFile(steps.temp->fd(), first, second, size);
+            steps.written = size.total();
         }
         TempFile& temp = *steps.temp;
         const std::filesystem::path& target = steps.target;
+        // What an older, longer version left past the end.
+        if (temp.reused() && ::ftruncate(temp.fd(), static_cast<off_t>(steps.written)) != 0)
+            throw Error("Stream write error");
 
         // mkstemp makes the file 0600; the book keeps the bits of the file it replaces.
         struct stat old {};

@@ -376,6 +376,10 @@ bool RootByRootWriter::complete() const {
     return parts_->secondDone;
 }
 
+std::uintmax_t RootByRootWriter::written() const {
+    return parts_->firstSink.written() + (parts_->secondSink ? parts_->secondSink->written() : 0);
+}
+
 std::string bookBytes(const ArticleTree& first, const ArticleTree& second) {
     StringSink sink;
     writeBook(first, second, sink);

@@ -225,6 +225,29 @@ TEST_F(DataFileSaveTest, fileTheUserMayNotWrite_isNeverReplaced) {
     }
 }
 
+// With all three backups there, the oldest one's file is written over as the new version: nothing of
+// what it held stays past the new end, and one that has another name as well is left alone.
+TEST_F(DataFileSaveTest, oldestBackupWrittenOverAsTheNewVersion_exactlyAndOnlyWhenItIsItsOwn) {
+    const auto path = folder / "morlenka.dat";
+    const auto backup = [&](int generation) { return backupPath(path, generation); };
+    writeFile(path, "v3");
+    writeFile(backup(1), "v2");
+    writeFile(backup(2), "v1");
+    writeFile(backup(3), std::string(100'000, 'o'));
+    const NewBook book;
+    book.saveTo(path);
+    EXPECT_EQ(readFile(path), book.bytes());
+    EXPECT_EQ(readFile(backup(1)) + readFile(backup(2)) + readFile(backup(3)), "v3v2v1");
+    EXPECT_EQ(names(), (std::vector<std::string>{"morlenka.dat", "morlenka.dat.1", "morlenka.dat.2",
+                                                 "morlenka.dat.3"}));
+
+    ASSERT_EQ(::link(backup(3).c_str(), (folder / "kept.dat").c_str()), 0);
+    book.saveTo(path);
+    EXPECT_EQ(readFile(folder / "kept.dat"), "v1");
+    EXPECT_EQ(readFile(path), book.bytes());
+    EXPECT_EQ(readFile(backup(2)) + readFile(backup(3)), "v3v2");
+}
+
 // A folder others may write but not list (mode 0733): a killed save's temporary cannot be found by a
 // listing there, so the next save tries the names a temporary takes.
 TEST_F(DataFileSaveTest, killedSavesTemporary_inAFolderThatCannotBeListed_goesWithTheNextSave) {

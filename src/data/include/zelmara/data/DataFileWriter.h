@@ -91,6 +91,8 @@ public:
     void treeRead(const ArticleTree& tree);
     // Both trees told and written.
     bool complete() const;
+    // The bytes written so far.
+    std::uintmax_t written() const;
 
 private:
     struct Parts;
