@@ -2,7 +2,6 @@
 
 #include "ContentHash.h"
 #include "VersionStat.h"
-#include "zelmara/data/Cp1251.h"
 
 #include <cerrno>
 #include <string>
@@ -87,7 +86,6 @@ std::string changedMessage(const std::filesystem::path& file, DiskChange change)
 } // namespace
 
 BookChangedError::BookChangedError(std::filesystem::path file, DiskChange change)
-    : Error(utf8ToCp1251WithCharRefs(changedMessage(file, change))), file_(std::move(file)), change_(change) {
-}
+    : Error(changedMessage(file, change)), file_(std::move(file)), change_(change) {}
 
 } // namespace zelmara

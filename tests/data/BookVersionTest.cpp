@@ -1,7 +1,6 @@
 #include "zelmara/data/BookVersion.h"
 #include "zelmara/data/Backups.h"
 #include "zelmara/data/BookFile.h"
-#include "zelmara/data/Cp1251.h"
 #include "zelmara/data/DataFileReader.h"
 #include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/NotABookError.h"
@@ -84,9 +83,9 @@ TEST_F(BookVersionTest, notABook_refusedByName_whileEveryBookAndBlankFileReadAsB
             ADD_FAILURE() << "read as a book";
         } catch (const NotABookError& e) {
             EXPECT_EQ(e.file(), book);
-            EXPECT_EQ(cp1251ToUtf8(e.what()), "Файл \"" + book.string() +
-                                                  "\" не похож на книгу: он не пуст, но в нём нет ни одного "
-                                                  "из двух разделов, \"Морленка\" и \"Дорв\".");
+            EXPECT_EQ(std::string(e.what()), "Файл \"" + book.string() +
+                                                 "\" не похож на книгу: он не пуст, но в нём нет ни одного "
+                                                 "из двух разделов, \"Морленка\" и \"Дорв\".");
         }
         EXPECT_EQ(a.count() + b.count(), 0);
     }
@@ -207,10 +206,10 @@ TEST_F(BookVersionTest, saveOverAFileChangedSinceRead_refusedWithNothingWritten)
     } catch (const BookChangedError& e) {
         EXPECT_EQ(e.file(), book);
         EXPECT_EQ(e.change(), DiskChange::Changed);
-        EXPECT_EQ(cp1251ToUtf8(e.what()), "Файл \"" + book.string() +
-                                              "\" изменился на диске после того, как программа его "
-                                              "прочитала: его записала другая программа или другая копия "
-                                              "этой.");
+        EXPECT_EQ(std::string(e.what()), "Файл \"" + book.string() +
+                                             "\" изменился на диске после того, как программа его "
+                                             "прочитала: его записала другая программа или другая копия "
+                                             "этой.");
     }
     EXPECT_EQ(readFile(book), theirs);
     EXPECT_EQ(names(), std::vector<std::string>{"book.dat"});

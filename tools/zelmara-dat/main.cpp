@@ -3,7 +3,6 @@
 #include "Book.h"
 
 #include "zelmara/data/Error.h"
-#include "zelmara/data/NotABookError.h"
 
 #include <algorithm>
 #include <iostream>
@@ -70,8 +69,6 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     try {
         return dispatch(zelmara::dat::Arguments(argv + 1, argv + argc));
-    } catch (const zelmara::NotABookError& e) {
-        return fail(zelmara::NotABookError::utf8Message(e.file()));
     } catch (const zelmara::dat::UsageError& e) {
         return fail(std::string(e.what()) + " (see zelmara-dat --help)");
     } catch (const zelmara::Error& e) {
