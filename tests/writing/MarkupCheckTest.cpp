@@ -1,6 +1,7 @@
 #include "zelmara/writing/MarkupCheck.h"
 
 #include "Cp1251Literals.h"
+#include "zelmara/data/DataFileReader.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,20 @@ TEST(MarkupCheck, emptyTreeHasNoLinkTargets) {
     EXPECT_EQ(messagesOf(checkMarkup("<a href=\"tree0\">x</a>", 0)),
               std::vector<std::string>{"Ссылка на несуществующую статью 0"});
     EXPECT_TRUE(checkMarkup("", 0).empty());
+}
+
+// The sample book's articles are written the way browsers and the window read without complaint.
+TEST(MarkupCheck, sampleBookHasNoProblems) {
+    ArticleTree first, second;
+    readBookFile(ZELMARA_SAMPLE_BOOK, first, second);
+    for (const ArticleTree* tree : {&first, &second}) {
+        for (int i = 0; i < tree->count(); ++i) {
+            if (const ArticlePayload* info = tree->nodeAt(i).info()) {
+                EXPECT_EQ(messagesOf(checkMarkup(info->html, tree->count())), std::vector<std::string>{})
+                    << "node " << i;
+            }
+        }
+    }
 }
 
 } // namespace
