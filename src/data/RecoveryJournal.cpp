@@ -1,5 +1,8 @@
 #include "zelmara/data/RecoveryJournal.h"
 
+#include "JournalFiles.h"
+#include "JournalSync.h"
+
 #include "zelmara/data/DataFileWriter.h"
 
 #include <algorithm>
@@ -23,175 +26,13 @@ namespace zelmara {
 
 namespace {
 
-std::string cannotCreate(const std::filesystem::path& path, const std::string& reason) {
-    return "Cannot create file \"" + path.string() + "\". " + reason;
-}
-
-void syncFolderOf(const std::filesystem::path& file) {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 std::int64_t systemSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-// Opens the journal file and takes its lock; a lock held elsewhere means another running copy of the
-// program keeps this journal, and its file must be left alone.
-int openLocked(const std::filesystem::path& path, int flags, mode_t mode) {
-    // Without blocking: a pipe in the journal's place must not hang the window. Never through a link,
-    // which may lead to any file at all.
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0)
-        throw std::runtime_error(
-            cannotCreate(path, errno == ELOOP ? "It is a symbolic link" : std::strerror(errno)));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw std::runtime_error(cannotCreate(path, "Not a regular file"));
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw std::runtime_error(cannotCreate(path, error == EWOULDBLOCK
-                                                        ? "Another running copy of the program keeps it"
-                                                        : std::strerror(error)));
-    }
-    return fd;
-}
-
 } // namespace
-
-std::filesystem::path journalPathFor(const std::filesystem::path& dataFile) {
-    std::filesystem::path path = dataFile;
-    path += ".journal";
-    return path;
-}
-
-std::filesystem::path fallbackJournalPathFor(const std::filesystem::path& dataFile) {
-    std::filesystem::path state;
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/')
-        state = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home == '/')
-        state = std::filesystem::path(home) / ".local" / "state";
-    else
-        return {};
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(dataFile, error);
-    if (error)
-        full = dataFile;
-    // FNV-1a of the full path: one journal per book, whatever its folder.
-    std::uint64_t hash = 14695981039346656037u;
-    for (const unsigned char c : full.lexically_normal().string())
-        hash = (hash ^ c) * 1099511628211u;
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return state / "zelmara" / (dataFile.filename().string() + "-" + hex + ".journal");
-}
-
-// Brings written entries to the disk off the UI thread. The UI thread only marks the journal dirty;
-// the thread syncs at once, then rests for the sync delay, so a burst of changes costs one sync per
-// delay and no entry waits for the disk longer than the delay and one sync.
-struct RecoveryJournal::Sync {
-    explicit Sync(std::chrono::milliseconds delay) : delay(delay), thread([this] { run(); }) {}
-    ~Sync() {
-        {
-            std::lock_guard lock(mutex);
-            stop = true;
-        }
-        wake.notify_all();
-        thread.join();
-        if (fd >= 0)
-            ::close(fd);
-    }
-
-    // A duplicate of the journal's descriptor, so the journal can close its own at any time.
-    void attach(int journalFd, std::filesystem::path journalPath) {
-        std::lock_guard lock(mutex);
-        if (fd >= 0)
-            ::close(fd);
-        fd = ::dup(journalFd);
-        path = std::move(journalPath);
-        folderPending = true;
-    }
-    void detach() {
-        std::lock_guard lock(mutex);
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-    void written() {
-        {
-            std::lock_guard lock(mutex);
-            ++recorded;
-        }
-        wake.notify_all();
-    }
-    void waitUntilSynced() {
-        std::unique_lock lock(mutex);
-        const std::uint64_t target = recorded;
-        hurry = true;
-        wake.notify_all();
-        done.wait(lock, [&] { return synced >= target || fd < 0; });
-    }
-    void noteFailure(const std::string& why) {
-        std::lock_guard lock(mutex);
-        if (failure.empty())
-            failure = why;
-    }
-
-    void run() {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            wake.wait(lock, [&] { return stop || recorded > synced; });
-            if (recorded > synced && fd >= 0) {
-                const std::uint64_t target = recorded;
-                const int syncFd = ::dup(fd);
-                const bool folder = std::exchange(folderPending, false);
-                const std::filesystem::path file = path;
-                lock.unlock();
-                const bool ok = syncFd >= 0 && ::fdatasync(syncFd) == 0;
-                const int error = errno;
-                if (syncFd >= 0)
-                    ::close(syncFd);
-                // A new file's name must reach the disk too, or a power cut could lose the whole file.
-                if (folder)
-                    syncFolderOf(file);
-                lock.lock();
-                if (!ok && failure.empty())
-                    failure = cannotCreate(file, std::strerror(error));
-                synced = target;
-            } else {
-                synced = recorded;
-            }
-            done.notify_all();
-            if (stop)
-                return;
-            wake.wait_for(lock, delay, [&] { return stop || (hurry && recorded > synced); });
-            hurry = false;
-        }
-    }
-
-    const std::chrono::milliseconds delay;
-    mutable std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable done;
-    int fd = -1;
-    std::filesystem::path path;
-    bool folderPending = false;
-    std::uint64_t recorded = 0;
-    std::uint64_t synced = 0;
-    bool stop = false;
-    bool hurry = false; // someone waits for the disk: no rest before the next sync
-    std::string failure;
-    std::thread thread; // last, so it starts once everything it uses is there
-};
 
 RecoveryJournal::RecoveryJournal(std::filesystem::path dataFile, const ArticleTree& first,
                                  const ArticleTree& second, DataFileStamp stamp, Options options)
@@ -377,9 +218,9 @@ void RecoveryJournal::append(JournalEntry entry) {
     const std::string bytes = encodeEntry(entry);
     // Past the limit the journal could not be read back at the next start.
     if (length_ + bytes.size() > journalSizeLimit())
-        throw std::runtime_error(cannotCreate(path_, "The journal has reached its limit of " +
-                                                         std::to_string(journalSizeLimit() >> 20) +
-                                                         " MB; save the changes"));
+        throw std::runtime_error(detail::cannotCreate(path_, "The journal has reached its limit of " +
+                                                                 std::to_string(journalSizeLimit() >> 20) +
+                                                                 " MB; save the changes"));
     writeAt(bytes);
 }
 
@@ -402,7 +243,7 @@ void RecoveryJournal::writeAt(std::string_view bytes) {
             const int error = n < 0 ? errno : ENOSPC;
             // Cut back to the last whole entry, so the journal stays readable up to there.
             [[maybe_unused]] const int ignored = ::ftruncate(fd_, static_cast<off_t>(length_));
-            throw std::runtime_error(cannotCreate(path_, std::strerror(error)));
+            throw std::runtime_error(detail::cannotCreate(path_, std::strerror(error)));
         }
         rest.remove_prefix(static_cast<std::size_t>(n));
         at += static_cast<std::uint64_t>(n);
@@ -410,34 +251,9 @@ void RecoveryJournal::writeAt(std::string_view bytes) {
     length_ = at;
     if (options_.syncDelay.count() == 0) {
         if (::fdatasync(fd_) != 0)
-            throw std::runtime_error(cannotCreate(path_, std::strerror(errno)));
+            throw std::runtime_error(detail::cannotCreate(path_, std::strerror(errno)));
     } else {
         sync_->written();
-    }
-}
-
-// A new journal file at `path`, never one that is there already: that one is a killed copy's journal
-// (kept aside, then the place is taken), a running copy's, or no journal at all (left alone: throws).
-int RecoveryJournal::openAt(const std::filesystem::path& path, mode_t mode) {
-    for (int attempt = 0;; ++attempt) {
-        const int fd =
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                return fd;
-            // Another copy opened the file just made, before the lock: it is theirs now.
-            ::close(fd);
-            throw std::runtime_error(cannotCreate(path, "Another running copy of the program keeps it"));
-        }
-        if (errno != EEXIST || attempt > 0)
-            throw std::runtime_error(cannotCreate(path, std::strerror(errno)));
-        // Whatever is there: anything but a file is left alone unopened, a running copy's journal is
-        // locked.
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            throw std::runtime_error(cannotCreate(path, "Something that is not a journal file is there"));
-        ::close(openLocked(path, O_RDONLY, 0));
-        keptAside_.push_back(keepJournalAside(path, options_.clock()));
     }
 }
 
@@ -449,7 +265,7 @@ void RecoveryJournal::open() {
     try {
         path_ = usual;
         relocation_.clear();
-        fd_ = openAt(usual, mode);
+        fd_ = detail::createJournalFile(usual, mode, options_.clock(), keptAside_);
     } catch (const std::exception& besideTheFile) {
         const std::filesystem::path fallback = fallbackJournalPathFor(dataFile_);
         if (fallback.empty())
@@ -457,7 +273,7 @@ void RecoveryJournal::open() {
         std::error_code ignored;
         std::filesystem::create_directories(fallback.parent_path(), ignored);
         try {
-            fd_ = openAt(fallback, mode & 0600);
+            fd_ = detail::createJournalFile(fallback, mode & 0600, options_.clock(), keptAside_);
         } catch (const std::exception& there) {
             throw std::runtime_error(std::string(besideTheFile.what()) + "; " + there.what());
         }
@@ -495,10 +311,10 @@ std::optional<std::filesystem::path> RecoveryJournal::resume(const FoundJournal&
         relocation_.clear();
         resumed_ = journal.path;
         const std::uint64_t length = journal.lengthAfter(replay.applied);
-        fd_ = openLocked(path_, O_RDWR, 0);
+        fd_ = detail::openLocked(path_, O_RDWR, 0);
         struct stat st {};
         if (::fstat(fd_, &st) != 0)
-            throw std::runtime_error(cannotCreate(path_, std::strerror(errno)));
+            throw std::runtime_error(detail::cannotCreate(path_, std::strerror(errno)));
         if (static_cast<std::uint64_t>(st.st_size) > length) {
             // What is cut off is read once more, to tell what a crash in mid-write leaves from entries.
             std::string rest(
@@ -506,14 +322,19 @@ std::optional<std::filesystem::path> RecoveryJournal::resume(const FoundJournal&
                 '\0');
             const ssize_t n = ::pread(fd_, rest.data(), rest.size(), static_cast<off_t>(length));
             rest.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-            const DecodedEntries cut = decodeEntries(encodeHeader({}) + rest);
+            // Behind the journal's own header, so that its entries are read as its version wrote them.
+            std::string head(headerSize(), '\0');
+            if (::pread(fd_, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()) ||
+                !decodeHeader(head))
+                head = encodeHeader({});
+            const DecodedEntries cut = decodeEntries(head + rest);
             if (!cut.entries.empty() || cut.damagedInTheMiddle)
                 copy = copyJournalAside(fd_, path_, options_.clock());
         }
         if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
             const int error = errno;
             closeFile();
-            throw std::runtime_error(cannotCreate(path_, std::strerror(error)));
+            throw std::runtime_error(detail::cannotCreate(path_, std::strerror(error)));
         }
         length_ = length;
         sync_->attach(fd_, path_);
@@ -539,7 +360,7 @@ void RecoveryJournal::startOver(DataFileStamp stamp) {
     const bool hadFile = fd_ >= 0 || !resumed_.empty();
     const std::filesystem::path file = fd_ >= 0 ? path_ : resumed_;
     if (hadFile && ::unlink(file.c_str()) == 0) {
-        syncFolderOf(file);
+        detail::syncFolderOf(file);
     } else if (fd_ >= 0) {
         // Not removable (a folder that cannot be written): emptied, it holds nothing to offer again.
         if (::ftruncate(fd_, 0) == 0)

@@ -27,8 +27,6 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/types.h>
-
 namespace zelmara {
 
 // "Morlenka.dat.journal" beside "Morlenka.dat".
@@ -117,7 +115,6 @@ private:
     void dropDraft();
     void append(JournalEntry entry);
     void open();
-    int openAt(const std::filesystem::path& path, mode_t mode);
     void writeAt(std::string_view bytes);
     void fail(const std::string& why);
     void closeFile();
