@@ -26,7 +26,13 @@ std::vector<JournalEntry> everyKind() {
         allBytes += static_cast<char>(c);
     return {
         {.op = JournalOp::AddBranch, .time = 1, .tree = 0, .node = -1, .caption = "Новая ветвь"},
-        {.op = JournalOp::AddBranch, .time = 2, .tree = 1, .node = 7, .asChild = true, .caption = ""},
+        {.op = JournalOp::AddBranch,
+         .time = 2,
+         .tree = 1,
+         .node = 7,
+         .asChild = true,
+         .caption = "",
+         .nodeCaption = "the node beside"},
         {.op = JournalOp::RemoveBranch, .time = 3, .tree = 1, .node = 12},
         {.op = JournalOp::MoveBranch,
          .time = 4,
@@ -39,13 +45,17 @@ std::vector<JournalEntry> everyKind() {
          .tree = 0,
          .node = 5,
          .target = 2,
-         .place = ArticleTree::Place::Before},
+         .place = ArticleTree::Place::Before,
+         .nodeCaption = "moved",
+         .targetCaption = allBytes},
         {.op = JournalOp::Rename, .time = 6, .tree = 1, .node = 0, .caption = allBytes},
         {.op = JournalOp::Commit, .time = 7, .tree = 0, .node = 4, .splice = {10, 2, 3, allBytes}},
         {.op = JournalOp::Draft, .time = 8, .tree = 1, .node = 9, .splice = {0, 0, 0, "x"}},
         {.op = JournalOp::SettleDraft, .time = 9},
         {.op = JournalOp::Undo, .time = 10},
         {.op = JournalOp::Redo, .time = 11},
+        {.op = JournalOp::SaveStarted, .time = 12, .saved = {true, 13389, 0, 0}},
+        {.op = JournalOp::Saved, .time = 13, .saved = {true, 13389, 1'700'000'000, 999'999'999}},
     };
 }
 
@@ -126,20 +136,21 @@ TEST(JournalFormatTest, readingStopsAtTheLastWholeEntry) {
         const char* what;
         std::string bytes;
         std::size_t wholeEntries;
+        bool inTheMiddle; // whole entries follow the damage
     };
     std::string flipped = whole;
     flipped[thirdStart + 12] ^= 0x01;
     std::string badLength = whole;
     badLength[thirdStart + 3] = '\x7F';
     const Case cases[] = {
-        {"cut inside the frame of the last entry", whole.substr(0, lastStart + 3), entries.size() - 1},
-        {"cut inside the last entry", whole.substr(0, whole.size() - 1), entries.size() - 1},
-        {"zeros after the entries", whole + std::string(4096, '\0'), entries.size()},
+        {"cut inside the frame of the last entry", whole.substr(0, lastStart + 3), entries.size() - 1, false},
+        {"cut inside the last entry", whole.substr(0, whole.size() - 1), entries.size() - 1, false},
+        {"zeros after the entries", whole + std::string(4096, '\0'), entries.size(), false},
         {"zeros in place of the last entry", whole.substr(0, lastStart) + std::string(64, '\0'),
-         entries.size() - 1},
-        {"a flipped bit in the third entry", flipped, 2},
-        {"a length running past the end", badLength, 2},
-        {"nothing after the header", whole.substr(0, headerSize()), 0},
+         entries.size() - 1, false},
+        {"a flipped bit in the third entry", flipped, 2, true},
+        {"a length running past the end", badLength, 2, true},
+        {"nothing after the header", whole.substr(0, headerSize()), 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,6 +158,7 @@ TEST(JournalFormatTest, readingStopsAtTheLastWholeEntry) {
         ASSERT_EQ(decoded.entries.size(), c.wholeEntries);
         EXPECT_TRUE(std::equal(decoded.entries.begin(), decoded.entries.end(), entries.begin()));
         EXPECT_EQ(decoded.damagedEnd, c.bytes.size() > (c.wholeEntries ? decoded.ends.back() : headerSize()));
+        EXPECT_EQ(decoded.damagedInTheMiddle, c.inTheMiddle);
     }
 }
 
