@@ -1,5 +1,6 @@
 #include "zelmara/search/MatchMarking.h"
 
+#include "QueryMatches.h"
 #include "zelmara/search/TextFolding.h"
 #include "zelmara/search/VisibleText.h"
 
@@ -18,12 +19,12 @@ std::string markMatches(std::string_view html, std::string_view key, std::string
 
     // Source ranges to wrap: each match split where its visible bytes stop being one stretch of source.
     std::vector<VisibleTextSource::Range> marks;
-    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
-        for (std::size_t i = at; i < at + key.size(); ++i) {
+    for (const TextMatch& match : findKeyMatches(key, text)) {
+        for (std::size_t i = match.begin; i < match.end; ++i) {
             const VisibleTextSource::Range range = source.ranges[i];
             if (range.begin == range.end)
                 continue; // a space that a tag made: nothing to wrap
-            if (!marks.empty() && marks.back().end == range.begin && i > at)
+            if (!marks.empty() && marks.back().end == range.begin && i > match.begin)
                 marks.back().end = range.end;
             else
                 marks.push_back(range);

@@ -1,6 +1,6 @@
 #include "zelmara/search/Snippet.h"
 
-#include "zelmara/data/Cp1251.h"
+#include "QueryMatches.h"
 #include "zelmara/search/TextFolding.h"
 #include "zelmara/search/VisibleText.h"
 
@@ -11,12 +11,36 @@ namespace {
 
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6"; // "…" in UTF-8
 
-std::size_t findFolded(std::string_view text, std::string_view key) {
+// The visible text from `begin` to `end` in pieces, each match inside marked.
+Snippet cutSnippet(std::string_view text, const VisibleTextSource& source,
+                   const std::vector<TextMatch>& matches, std::size_t begin, std::size_t end) {
+    Snippet snippet;
+    std::string plain = begin > 0 ? std::string(kEllipsis) : std::string();
+    std::size_t at = begin;
+    for (const TextMatch& match : matches) {
+        const std::size_t from = std::max(match.begin, begin);
+        const std::size_t to = std::min(match.end, end);
+        if (from >= to)
+            continue;
+        plain += visibleTextToUtf8(text.substr(at, from - at), at, source);
+        snippet.parts.push_back(std::move(plain));
+        snippet.parts.push_back(visibleTextToUtf8(text.substr(from, to - from), from, source));
+        plain.clear();
+        at = to;
+    }
+    plain += visibleTextToUtf8(text.substr(at, end - at), at, source);
+    if (end < text.size())
+        plain += kEllipsis;
+    snippet.parts.push_back(std::move(plain));
+    return snippet;
+}
+
+std::vector<TextMatch> matchesIn(const std::string& text, std::string_view key) {
     if (key.empty())
-        return std::string_view::npos;
+        return {};
     std::string folded(text);
     foldInPlace(folded);
-    return folded.find(key);
+    return findKeyMatches(key, folded);
 }
 
 } // namespace
@@ -25,12 +49,12 @@ Snippet textSnippet(std::string_view articleHtml, std::string_view key, std::siz
     std::string text;
     VisibleTextSource source;
     appendVisibleText(articleHtml, text, &source);
-    std::size_t at = findFolded(text, key);
-    const std::size_t length = at == std::string::npos ? 0 : key.size();
-    if (at == std::string::npos)
-        at = 0;
+    const std::vector<TextMatch> matches = matchesIn(text, key);
+    const std::size_t at = matches.empty() ? 0 : matches.front().begin;
+    const std::size_t length = matches.empty() ? 0 : matches.front().end - at;
 
-    // A third of the room goes before the match, more when the text ends sooner; cuts fall between words.
+    // A third of the room goes before the first match, more when the text ends sooner; cuts fall
+    // between words.
     const std::size_t room = width > length ? width - length : 0;
     const std::size_t afterMatch = text.size() - at - length;
     const std::size_t roomBefore = std::min(at, afterMatch < room - room / 3 ? room - afterMatch : room / 3);
@@ -44,29 +68,14 @@ Snippet textSnippet(std::string_view articleHtml, std::string_view key, std::siz
         const std::size_t space = text.rfind(' ', end);
         end = space != std::string::npos && space > at + length ? space : at + length;
     }
-
-    Snippet snippet;
-    if (begin > 0)
-        snippet.before = kEllipsis;
-    snippet.before += visibleTextToUtf8(std::string_view(text).substr(begin, at - begin), begin, source);
-    snippet.match = visibleTextToUtf8(std::string_view(text).substr(at, length), at, source);
-    snippet.after =
-        visibleTextToUtf8(std::string_view(text).substr(at + length, end - at - length), at + length, source);
-    if (end < text.size())
-        snippet.after += kEllipsis;
-    return snippet;
+    return cutSnippet(text, source, matches, begin, end);
 }
 
 Snippet captionSnippet(std::string_view caption, std::string_view key) {
     std::string text;
-    appendCollapsedText(caption, text);
-    std::size_t at = findFolded(text, key);
-    const std::size_t length = at == std::string::npos ? 0 : key.size();
-    if (at == std::string::npos)
-        at = text.size();
-    const std::string_view view = text;
-    return {cp1251ToUtf8(view.substr(0, at)), cp1251ToUtf8(view.substr(at, length)),
-            cp1251ToUtf8(view.substr(at + length))};
+    VisibleTextSource source;
+    appendVisibleText(caption, text, &source);
+    return cutSnippet(text, source, matchesIn(text, key), 0, text.size());
 }
 
 std::vector<std::string> captionPath(const ArticleNode& node) {

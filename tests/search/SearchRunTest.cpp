@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace zelmara {
 namespace {
 
@@ -16,6 +18,23 @@ ArticleNode& add(ArticleTree& tree, ArticleNode* parent, std::string_view captio
     auto info = std::make_unique<ArticlePayload>(ArticlePayload{cp(text)});
     return parent ? tree.addChild(*parent, cp(caption), std::move(info))
                   : tree.addRoot(cp(caption), std::move(info));
+}
+
+// Each hit as "tree/index:caption" with "*" for a caption holding every word.
+std::vector<std::string> describe(const SearchIndex& index, const std::vector<SearchHit>& hits) {
+    std::vector<std::string> out;
+    for (const SearchHit& hit : hits) {
+        const IndexedArticle& a = index.article(hit.article);
+        out.push_back(std::to_string(a.tree) + "/" + std::to_string(a.absoluteIndex) + ":" +
+                      utf8(a.node->caption()) + (hit.inCaption ? "*" : ""));
+    }
+    return out;
+}
+
+std::vector<std::string> searchIn(const std::shared_ptr<const SearchIndex>& index, std::string_view query) {
+    SearchRun run(index, searchKey(cp(query)));
+    EXPECT_TRUE(run.findMore(SIZE_MAX));
+    return describe(*index, run.hits());
 }
 
 // Two small trees whose texts and captions share words, so order and doubles show.
@@ -33,22 +52,7 @@ protected:
         index = std::make_shared<const SearchIndex>(buildSearchIndex(first, second));
     }
 
-    // Each hit as "tree/index:caption" with "*" for a caption match.
-    std::vector<std::string> search(std::string_view query) const {
-        SearchRun run(index, searchKey(cp(query)));
-        EXPECT_TRUE(run.findMore(SIZE_MAX));
-        return describe(run.hits());
-    }
-
-    std::vector<std::string> describe(const std::vector<SearchHit>& hits) const {
-        std::vector<std::string> out;
-        for (const SearchHit& hit : hits) {
-            const IndexedArticle& a = index->article(hit.article);
-            out.push_back(std::to_string(a.tree) + "/" + std::to_string(a.absoluteIndex) + ":" +
-                          utf8(a.node->caption()) + (hit.inCaption ? "*" : ""));
-        }
-        return out;
-    }
+    std::vector<std::string> search(std::string_view query) const { return searchIn(index, query); }
 
     ArticleTree first;
     ArticleTree second;
@@ -57,19 +61,21 @@ protected:
 
 using Hits = std::vector<std::string>;
 
-TEST_F(SearchRunTest, captionMatchesComeFirstThenTextsInTreeOrder_eachArticleOnce) {
-    // "еж" finds "Ёж", "ежи", "ЁЖИК", "Ежовая", "Ежи", "ёжики"; the script's "ёж" is not shown.
-    EXPECT_EQ(search("еж"),
-              (Hits{"0/3:Ежовая бухта*", "1/1:Ежи*", "0/0:Остров", "0/2:Солёное озеро", "0/4:Погода"}));
-    EXPECT_EQ(search("ЁЖ"), search("еж"));
+TEST_F(SearchRunTest, captionMatchesComeFirst_eachArticleOnce) {
+    // "еж" being typed finds "Ёж", "ежи", "ЁЖИК", "Ежовая", "Ежи", "ёжики"; the script's "ёж" is not shown.
+    const Hits hits = search("еж");
+    ASSERT_EQ(hits.size(), 5u);
+    EXPECT_EQ(std::set<std::string>(hits.begin(), hits.begin() + 2),
+              (std::set<std::string>{"0/3:Ежовая бухта*", "1/1:Ежи*"}));
+    EXPECT_EQ(search("ЁЖ"), hits);
 }
 
 TEST_F(SearchRunTest, matchesWhatTheReaderSees) {
     const std::vector<std::pair<std::string, Hits>> cases = {
         {"солёное", {"0/2:Солёное озеро*", "1/1:Ежи"}},
         {"«солоновата»", {"0/2:Солёное озеро"}}, // a decoded reference
-        {"весна до 2", {"0/4:Погода"}},          // across table cells, as two words
-        {"salt & SEA", {"1/2:Soup"}},            // Latin in either case, "&amp;"
+        {"весна до 2", {"0/4:Погода"}},          // across table cells
+        {"salt & SEA", {"1/2:Soup"}},            // Latin in either case, "&amp;" between words
         {"море и ёж.", {"0/0:Остров"}},          // across inline tags
         {"берега", {"0/1:Берега*"}},             // a blank article still has its caption
         {"b>", {}},                              // tags are not text
@@ -81,13 +87,16 @@ TEST_F(SearchRunTest, matchesWhatTheReaderSees) {
         EXPECT_EQ(search(query), hits) << query;
 }
 
-TEST_F(SearchRunTest, blankQueryFindsNothing) {
-    SearchRun run(index, searchKey(" "));
-    EXPECT_TRUE(run.finished());
-    EXPECT_TRUE(run.hits().empty());
+TEST_F(SearchRunTest, queriesWithNothingToLookForFindNothing) {
+    for (const char* query : {" ", "-", "\"\"", "-море", "«»"}) {
+        SearchRun run(index, searchKey(cp(query)));
+        EXPECT_TRUE(run.finished()) << query;
+        EXPECT_TRUE(run.findMore(SIZE_MAX));
+        EXPECT_TRUE(run.hits().empty()) << query;
+    }
 }
 
-TEST_F(SearchRunTest, findsAPartAtATimeInTheSameOrder) {
+TEST_F(SearchRunTest, handsOutAPartAtATimeInTheSameOrder) {
     SearchRun whole(index, searchKey(cp("е")));
     whole.findMore(SIZE_MAX);
     SearchRun parts(index, searchKey(cp("е")));
@@ -100,7 +109,7 @@ TEST_F(SearchRunTest, findsAPartAtATimeInTheSameOrder) {
     EXPECT_GT(whole.hits().size(), 4u);
 }
 
-TEST_F(SearchRunTest, cancelledRunStopsAndResumesWhereItWas) {
+TEST_F(SearchRunTest, cancelledRunStopsAndStartsAgain) {
     std::atomic<bool> cancel{true};
     SearchRun run(index, searchKey(cp("е")));
     EXPECT_FALSE(run.findMore(SIZE_MAX, &cancel));
@@ -110,28 +119,126 @@ TEST_F(SearchRunTest, cancelledRunStopsAndResumesWhereItWas) {
     EXPECT_FALSE(run.hits().empty());
 }
 
+// The ranking on articles made to differ in one respect at a time.
+TEST(SearchRankingTest, captionFirstThenFrequencyAndNearness_tiesInTreeOrder) {
+    ArticleTree first, second;
+    add(first, nullptr, "Один", "снег и ещё много других слов здесь, а потом дождь");
+    add(first, nullptr, "Два", "снег дождь");
+    add(first, nullptr, "Три", "снег снег снег дождь, и больше ничего");
+    add(second, nullptr, "Снег и дождь", "пусто");
+    add(second, nullptr, "Четыре", "дождь снег");
+    const auto index = std::make_shared<const SearchIndex>(buildSearchIndex(first, second));
+    EXPECT_EQ(searchIn(index, "снег дождь"),
+              (Hits{"1/0:Снег и дождь*", "0/1:Два", "1/1:Четыре", "0/2:Три", "0/0:Один"}));
+    // More of a word in a text of the same length counts.
+    EXPECT_EQ(searchIn(index, "снег").at(1), "0/2:Три");
+}
+
+// A book of Russian texts, and the articles each query must find (and so must not find the rest).
+TEST(RussianSearchTest, findsEveryFormOfEachWord) {
+    ArticleTree first, second;
+    add(first, nullptr, "Острова", "Острова лежат к северу; на островах растут ели.");
+    add(first, nullptr, "Пролив", "За островом начинается пролив. Рыбаки читают по звёздам.");
+    add(first, nullptr, "Озёра", "Солёные озёра высыхают летом.");
+    add(first, nullptr, "Соль", "Соль добывают из солёного озера.");
+    add(first, nullptr, "Пресная вода", "В пресном озере живёт рыба, вода не солёная.");
+    add(second, nullptr, "Мир", "Мир острова тих. Жители плавают на лодках.");
+    add(second, nullptr, "Мирра", "Мирра — смола, её привозят с материка.");
+    add(second, nullptr, "Лодки", "Лодку спустили на воду; лодка плавала до вечера, а мы читали.");
+    add(second, nullptr, "ЕЛИ", "Ёлки и ели растут на скалах.");
+    const auto index = std::make_shared<const SearchIndex>(buildSearchIndex(first, second));
+
+    const std::vector<std::pair<std::string, std::set<std::string>>> cases = {
+        // Nouns: any case and number.
+        {"остров ", {"Острова", "Пролив", "Мир"}},
+        {"островах ", {"Острова", "Пролив", "Мир"}},
+        {"лодка ", {"Мир", "Лодки"}},
+        // Adjectives, with "ё" typed or not and in capitals.
+        {"солёный ", {"Озёра", "Соль", "Пресная вода"}},
+        {"СОЛЕНЫЕ ", {"Озёра", "Соль", "Пресная вода"}},
+        {"пресная ", {"Пресная вода"}},
+        // Verbs.
+        {"плавать ", {"Мир", "Лодки"}},
+        {"читать ", {"Пролив", "Лодки"}},
+        // "ё" equals "е".
+        {"елки ", {"ЕЛИ"}},
+        {"озеро ", {"Озёра", "Соль", "Пресная вода"}},
+        // Two words: both, in any form, anywhere in the caption or the text.
+        {"солёные озёра ", {"Озёра", "Соль", "Пресная вода"}},
+        {"озеро рыба ", {"Пресная вода"}},
+        {"мир лодка ", {"Мир"}},
+        // A phrase: those words in that form, side by side.
+        {"\"солёные озёра\"", {"Озёра"}},
+        {"\"солёного озера\" соль", {"Соль"}},
+        {"\"озера солёные\"", {}},
+        // Left out.
+        {"озеро -соль", {"Озёра", "Пресная вода"}},
+        {"озеро -солёный", {}},
+        {"остров -\"на островах\"", {"Пролив", "Мир"}},
+        // A whole word is not the start of another with a stem of its own; a word being typed is.
+        {"мир ", {"Мир"}},
+        {"мирра ", {"Мирра"}},
+        {"мир", {"Мир", "Мирра"}},
+        {"остр", {"Острова", "Пролив", "Мир"}},
+    };
+    for (const auto& [query, captions] : cases) {
+        std::set<std::string> found;
+        for (const std::string& hit : searchIn(index, query))
+            found.insert(hit.substr(hit.find(':') + 1, hit.find('*') - hit.find(':') - 1));
+        EXPECT_EQ(found, captions) << query;
+    }
+}
+
+// An index kept current through edits finds what a fresh one does.
+TEST(SearchIndexUpdateTest, keptCurrentThroughEditsFindsWhatAFreshIndexFinds) {
+    ArticleTree first, second;
+    ArticleNode& island = add(first, nullptr, "Остров", "Лес и море.");
+    ArticleNode& shore = add(first, &island, "Берег", "Песок у моря.");
+    ArticleNode& lake = add(first, nullptr, "Озеро", "Рыба.");
+    add(second, nullptr, "Деревня", "Дома.");
+    SearchIndex kept = buildSearchIndex(first, second);
+
+    shore.info()->html = cp("Камни у воды.");
+    kept.update(shore);
+    first.setCaption(lake, cp("Пруд <b>тихий</b>"));
+    kept.update(lake);
+    add(first, &lake, "Рыбы", "Караси в воде.");
+    ArticleNode& bay = add(second, nullptr, "Бухта", "Вода у деревни.");
+    kept.renumber(first, second);
+    first.move(shore, nullptr, ArticleTree::Place::LastRoot);
+    kept.renumber(first, second);
+    kept.forget(island);
+    first.remove(island);
+    second.move(bay, second.root(0), ArticleTree::Place::Before);
+    kept.renumber(first, second);
+
+    const auto keptIndex = std::make_shared<const SearchIndex>(std::move(kept));
+    const auto fresh = std::make_shared<const SearchIndex>(buildSearchIndex(first, second));
+    for (const char* query :
+         {"вода ", "море ", "лес", "тихий ", "b", "пруд", "рыба ", "бухта деревня ", "дома"})
+        EXPECT_EQ(searchIn(keptIndex, query), searchIn(fresh, query)) << query;
+    EXPECT_EQ(keptIndex->currentCount(), 5u);
+}
+
 TEST(SearchIndexBuilderTest, buildingInSlicesGivesTheSameIndex) {
     ArticleTree first, second;
     ArticleNode& root = first.addRoot("A", std::make_unique<ArticlePayload>(ArticlePayload{"<p>one</p>"}));
-    first.addChild(root, "B", std::make_unique<ArticlePayload>(ArticlePayload{"two"}));
+    first.addChild(root, "B", std::make_unique<ArticlePayload>(ArticlePayload{"two one"}));
     second.addRoot("C", nullptr); // a released payload reads as no text
     second.addRoot("D", std::make_unique<ArticlePayload>(ArticlePayload{"three"}));
-    const SearchIndex whole = buildSearchIndex(first, second);
+    const auto whole = std::make_shared<const SearchIndex>(buildSearchIndex(first, second));
 
     SearchIndexBuilder builder(first, second);
     int steps = 1;
     while (!builder.step(1))
         ++steps;
-    const SearchIndex sliced = builder.take();
-    EXPECT_GT(steps, 4); // a step of one byte indexes one article at most
-    EXPECT_EQ(sliced.allTexts(), whole.allTexts());
-    EXPECT_EQ(sliced.allCaptions(), whole.allCaptions());
-    ASSERT_EQ(sliced.articleCount(), 4u);
-    EXPECT_EQ(sliced.text(0), "one");
-    EXPECT_EQ(sliced.text(2), "");
-    EXPECT_EQ(sliced.caption(3), "d");
-    EXPECT_EQ(sliced.article(3).tree, 1);
-    EXPECT_EQ(sliced.article(3).absoluteIndex, 1);
+    const auto sliced = std::make_shared<const SearchIndex>(builder.take());
+    EXPECT_GT(steps, 3); // a step of one byte indexes one article at most
+    for (const char* query : {"one", "t", "c", "d three", "a"})
+        EXPECT_EQ(searchIn(sliced, query), searchIn(whole, query)) << query;
+    ASSERT_EQ(sliced->articleCount(), 4u);
+    EXPECT_EQ(sliced->article(3).tree, 1);
+    EXPECT_EQ(sliced->article(3).absoluteIndex, 1);
 }
 
 TEST(SearchIndexBuilderTest, emptyBookGivesEmptyIndex) {
@@ -140,6 +247,7 @@ TEST(SearchIndexBuilderTest, emptyBookGivesEmptyIndex) {
     EXPECT_EQ(index->articleCount(), 0u);
     SearchRun run(index, "a");
     EXPECT_TRUE(run.findMore(SIZE_MAX));
+    EXPECT_TRUE(run.hits().empty());
 }
 
 } // namespace

@@ -52,5 +52,6 @@ int runResave(const Arguments& args);
 int runCheck(const Arguments& args);
 int runPage(const Arguments& args);
 int runExportHtml(const Arguments& args);
+int runSearch(const Arguments& args);
 
 } // namespace zelmara::dat

@@ -27,9 +27,15 @@ Commands:
                                 relative links; refuses a non-empty OUTDIR unless --force
                                 (which replaces files of those names only); exit code 1 when
                                 links name no article (each is listed)
+  search FILE QUERY [--limit N] the whole-book search, best first, one result a line:
+                                first|second, absolute index, caption path, snippet with
+                                the found words in [brackets], tab-separated (UTF-8); the
+                                query as the window reads it, its last word whole too;
+                                exit code 1 when nothing was found
   --help                        this text
 
-Exit codes: 0 done, 1 check or export-html found something, 2 error (message on stderr).
+Exit codes: 0 done, 1 check or export-html found something (search: found nothing), 2 error
+(message on stderr).
 )";
 
 int dispatch(const zelmara::dat::Arguments& args) {
@@ -52,6 +58,8 @@ int dispatch(const zelmara::dat::Arguments& args) {
         return runPage(rest);
     if (command == "export-html")
         return runExportHtml(rest);
+    if (command == "search")
+        return runSearch(rest);
     throw UsageError("unknown command \"" + std::string(command) + "\"");
 }
 

@@ -36,18 +36,19 @@ void SearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         line, Qt::AlignLeft | Qt::AlignVCenter,
         metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, line.width()));
 
-    // The snippet: before the match, the match marked, after it, cut at the right edge.
+    // The snippet: plain and marked pieces by turns, cut at the right edge.
     const QStringList parts = index.data(SearchResultsModel::SnippetRole).toStringList();
     line.translate(0, metrics.height());
     int x = line.left();
     QFont bold = option.font;
     bold.setBold(true);
     for (int i = 0; i < parts.size() && x < line.right(); ++i) {
-        const QFontMetrics partMetrics(i == 1 ? bold : option.font);
+        const bool marked = i % 2 == 1;
+        const QFontMetrics partMetrics(marked ? bold : option.font);
         const QString text = partMetrics.elidedText(parts[i], Qt::ElideRight, line.right() - x);
         const QRect box(x, line.top(), partMetrics.horizontalAdvance(text), line.height());
-        painter->setFont(i == 1 ? bold : option.font);
-        if (i == 1) {
+        painter->setFont(marked ? bold : option.font);
+        if (marked) {
             painter->fillRect(box, kMarkColour);
             painter->setPen(Qt::black);
         } else {

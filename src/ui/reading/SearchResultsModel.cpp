@@ -70,7 +70,9 @@ QStringList SearchResultsModel::snippet(int row) const {
     const zelmara::Snippet s =
         hit.inCaption ? zelmara::captionSnippet(node.caption(), key_)
                       : zelmara::textSnippet(node.info() ? std::string_view(node.info()->html) : "", key_);
-    const QStringList parts{fromUtf8(s.before), fromUtf8(s.match), fromUtf8(s.after)};
+    QStringList parts;
+    for (const std::string& part : s.parts)
+        parts.append(fromUtf8(part));
     snippets_.insert(row, parts);
     return parts;
 }

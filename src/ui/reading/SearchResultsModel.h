@@ -18,7 +18,7 @@ class BookSearch;
 class SearchResultsModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    // data() for this role: the snippet as three strings, before the match, the match, after it.
+    // data() for this role: the snippet as strings plain and marked by turns, plain first.
     static constexpr int SnippetRole = Qt::UserRole + 1;
 
     explicit SearchResultsModel(const BookSearch& search, QObject* parent = nullptr);

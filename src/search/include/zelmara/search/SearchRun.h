@@ -1,12 +1,17 @@
 #pragma once
 
-// One query over a SearchIndex, run a part at a time: the first hits come after a short scan, the
-// rest (and so the total) as the caller asks for them, and a cancel flag set from another thread
-// stops the run within a fraction of a millisecond. Articles whose caption matches come first, in
-// tree order (the first tree, then the second), then those whose visible text matches, in the same
-// order; each article is listed once.
+// One query over a SearchIndex. The whole index is searched and ranked at once (tens of milliseconds
+// on a large book); the ranked hits are then handed out a part at a time, the best first, so the first
+// page is sorted before the rest. A cancel flag set from another thread stops the search within a
+// fraction of a millisecond; the next call starts it again.
+//
+// The ranking: articles whose caption holds every word come first; then by a score that grows with
+// how often the words occur relative to the article's length and how rare they are in the book
+// (BM25), and with how close together they stand; equal ones in tree order (the first tree, then the
+// second). Each article is listed once.
 
 #include "zelmara/search/SearchIndex.h"
+#include "zelmara/search/SearchQuery.h"
 
 #include <atomic>
 #include <cstddef>
@@ -18,38 +23,37 @@
 namespace zelmara {
 
 struct SearchHit {
-    std::uint32_t article = 0; // index into the SearchIndex
-    bool inCaption = false;
+    std::uint32_t article = 0; // number in the SearchIndex
+    bool inCaption = false;    // the caption holds every word
     bool operator==(const SearchHit&) const = default;
 };
 
 class SearchRun {
 public:
-    // `key` as searchKey() makes it; an empty key finds nothing.
+    // `key` as searchKey() makes it; a key with nothing to look for finds nothing.
     SearchRun(std::shared_ptr<const SearchIndex> index, std::string key);
 
-    // Searches on until `wanted` more hits are known, the index is done, or `cancel` is set.
-    // Returns true once the whole index has been searched.
+    // Hands out `wanted` more hits, searching first if need be, unless `cancel` is set.
+    // Returns true once every hit has been handed out.
     bool findMore(std::size_t wanted, const std::atomic<bool>* cancel = nullptr);
 
-    bool finished() const { return phase_ == Phase::Done; }
+    bool finished() const { return searched_ && hits_.size() == ranked_.size(); }
     const std::vector<SearchHit>& hits() const { return hits_; }
     const std::string& key() const { return key_; }
+    const SearchQuery& query() const { return query_; }
     const std::shared_ptr<const SearchIndex>& index() const { return index_; }
 
+    struct Ranked {
+        SearchHit hit;
+        float score = 0;
+    };
+
 private:
-    enum class Phase { Captions, Texts, Done };
-
-    // Takes hits from the current phase's buffer between pos_ and `limit` until there are `wanted`;
-    // true once the buffer's end is reached.
-    bool scan(std::size_t limit, std::size_t wanted);
-
     std::shared_ptr<const SearchIndex> index_;
     std::string key_;
-    Phase phase_ = Phase::Captions;
-    std::size_t pos_ = 0;     // next byte of the current buffer to search from
-    std::size_t article_ = 0; // the article that pos_ lies in
-    std::vector<bool> captionHit_;
+    SearchQuery query_;
+    bool searched_ = false;
+    std::vector<Ranked> ranked_; // sorted up to hits_.size()
     std::vector<SearchHit> hits_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// What a search result shows of its article: a piece of the text around the first match, with the
-// match apart so the caller can mark it, and the article's path of captions.
+// What a search result shows of its article: a piece of the text around the first match, every
+// word the query found in it marked, and the article's path of captions.
 
 #include "zelmara/data/ArticleTree.h"
 
@@ -12,19 +12,18 @@
 
 namespace zelmara {
 
-// UTF-8. `before` and `after` end at word boundaries where they are cut, marked with "…".
+// UTF-8 pieces, plain and marked by turns: plain, marked, plain, ... plain. Where the text is cut,
+// the cut falls between words and is shown with "…".
 struct Snippet {
-    std::string before;
-    std::string match;
-    std::string after;
+    std::vector<std::string> parts;
     bool operator==(const Snippet&) const = default;
 };
 
 // The piece of the article's visible text around the first match of `key` (see searchKey), about
-// `width` characters in all. Without a match, the start of the text and an empty match.
+// `width` characters in all. Without a match, the start of the text, nothing marked.
 Snippet textSnippet(std::string_view articleHtml, std::string_view key, std::size_t width = 100);
 
-// The whole caption, as the tree shows it, with its first match of `key`.
+// The whole caption, as the page's heading shows it (its markup is markup), with its matches.
 Snippet captionSnippet(std::string_view caption, std::string_view key);
 
 // The captions from the top of the tree down to `node`, windows-1251.
