@@ -1,5 +1,6 @@
-// The book search on the large generated book (200,000 articles, about 100 MB): building the index,
-// the first page of results of a fresh query, and the full count.
+// The book search on the large generated book (200,000 articles, about 100 MB): building the index
+// and its memory, the first page of results after each keystroke of a word being typed, a query's
+// full ranked list, and keeping the index current through an edit.
 
 #include "BookGenerator.h"
 
@@ -36,13 +37,14 @@ LargeBook& largeBook() {
     return book;
 }
 
-// Queries typed in UTF-8: a word in nearly every caption and text, a phrase of two, a rarer
-// pair, a single letter, a decoded reference, and words found nowhere (a scan of everything), one of
-// them of two letters.
-const char* const kQueries[] = {"вата", "огонь земля", "сон ум дыхание", "т", "— сон", "ёжик", "zzz", "ёж"};
+// Queries typed in UTF-8, as the window hands them over: each keystroke of a word (the last word is
+// being typed, so it matches as a prefix too), then whole words (ended by a space).
+const char* const kKeystrokes[] = {"в", "ва", "ват", "вата", "о", "ог", "огонь", "огонь з", "огонь земл", "ё", "ёжик"};
+const char* const kWholeQueries[] = {"вата ",  "огонь земля ", "сон ум дыхание ", "\"огонь земля\" ",
+                                     "вата -сон ", "ёжик "};
 
-std::string keyOf(const benchmark::State& state) {
-    return searchKey(utf8ToCp1251(kQueries[state.range(0)]).bytes);
+std::string keyOf(const char* query) {
+    return searchKey(utf8ToCp1251(query).bytes);
 }
 
 void BM_BuildIndex(benchmark::State& state) {
@@ -59,28 +61,54 @@ void BM_BuildIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Times a fresh run of the state's query until it has `wanted` hits or has searched everything.
-void timeQuery(benchmark::State& state, std::size_t wanted) {
+// Times a fresh run of the query until it has handed out `wanted` hits (all, for SIZE_MAX).
+void timeQuery(benchmark::State& state, const char* query, std::size_t wanted) {
     LargeBook& book = largeBook();
-    const std::string key = keyOf(state);
+    const std::string key = keyOf(query);
     std::size_t hits = 0;
+    std::size_t all = 0;
     for (auto _ : state) {
         SearchRun run(book.index, key);
         run.findMore(wanted);
         hits = run.hits().size();
+        benchmark::DoNotOptimize(hits);
     }
-    state.SetLabel(kQueries[state.range(0)]);
+    SearchRun run(book.index, key);
+    run.findMore(SIZE_MAX);
+    all = run.hits().size();
+    state.SetLabel(query);
     state.counters["hits"] = static_cast<double>(hits);
+    state.counters["found"] = static_cast<double>(all);
 }
 
-void BM_FirstResults(benchmark::State& state) {
-    timeQuery(state, kFirstPage);
+void BM_Keystroke(benchmark::State& state) {
+    timeQuery(state, kKeystrokes[state.range(0)], kFirstPage);
 }
-BENCHMARK(BM_FirstResults)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke)->DenseRange(0, std::size(kKeystrokes) - 1)->Unit(benchmark::kMillisecond);
 
-void BM_FullCount(benchmark::State& state) {
-    timeQuery(state, SIZE_MAX);
+void BM_FullRankedList(benchmark::State& state) {
+    timeQuery(state, kWholeQueries[state.range(0)], SIZE_MAX);
 }
-BENCHMARK(BM_FullCount)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRankedList)->DenseRange(0, std::size(kWholeQueries) - 1)->Unit(benchmark::kMillisecond);
+
+// One article's text changed and indexed again, on an index of its own so the others stay as built.
+void BM_UpdateArticle(benchmark::State& state) {
+    LargeBook& book = largeBook();
+    SearchIndex index = buildSearchIndex(book.first, book.second);
+    ArticleNode& node = book.first.nodeAt(1000);
+    for (auto _ : state)
+        index.update(node);
+    state.counters["articles"] = static_cast<double>(index.articleCount());
+}
+BENCHMARK(BM_UpdateArticle)->Unit(benchmark::kMicrosecond);
+
+// Nodes added, removed or moved: every node takes its new place.
+void BM_Renumber(benchmark::State& state) {
+    LargeBook& book = largeBook();
+    SearchIndex index = buildSearchIndex(book.first, book.second);
+    for (auto _ : state)
+        index.renumber(book.first, book.second);
+}
+BENCHMARK(BM_Renumber)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "QueryRanking.h"
 
+#include "NumberCoding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,16 +21,6 @@ struct Position {
     std::uint32_t at;
     auto operator<=>(const Position&) const = default;
 };
-
-std::uint32_t takeNumber(const std::uint8_t*& p) {
-    std::uint32_t n = 0;
-    for (int shift = 0;; shift += 7) {
-        const std::uint8_t byte = *p++;
-        n |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
-        if (!(byte & 0x80))
-            return n;
-    }
-}
 
 // Calls onArticle(article, count, inCaption) for each article holding the form, and with
 // `positions`, onPosition(article, position) for each of its places.

@@ -1,5 +1,7 @@
 #include "zelmara/search/SearchIndex.h"
 
+#include "NumberCoding.h"
+
 #include "zelmara/search/TextFolding.h"
 #include "zelmara/search/VisibleText.h"
 #include "zelmara/search/Words.h"
@@ -10,14 +12,6 @@
 
 namespace zelmara {
 namespace {
-
-void putNumber(std::vector<std::uint8_t>& out, std::uint32_t n) {
-    while (n >= 0x80) {
-        out.push_back(static_cast<std::uint8_t>(n | 0x80));
-        n >>= 7;
-    }
-    out.push_back(static_cast<std::uint8_t>(n));
-}
 
 // Between the caption's words and the text's, so no phrase runs from one into the other.
 constexpr std::uint32_t kCaptionGap = 1;
@@ -163,6 +157,42 @@ void SearchIndex::retire(std::uint32_t article) {
     current_[article] = false;
     --currentCount_;
     totalLength_ -= lengths_[article];
+    retiredLength_ += lengths_[article];
+    // Retired words cost memory and time in every query that reads them: once they reach a quarter
+    // of the current ones, the terms are written again without them.
+    if (retiredLength_ > (1u << 12) && retiredLength_ > totalLength_ / 4)
+        compact();
+}
+
+void SearchIndex::compact() {
+    for (Term& term : terms_) {
+        std::vector<std::uint8_t> articles;
+        std::vector<std::uint8_t> positions;
+        const std::uint8_t* a = term.articles.data();
+        const std::uint8_t* p = term.positions.data();
+        std::uint32_t article = 0;
+        std::uint32_t kept = 0;
+        std::uint32_t lastKept = 0;
+        for (std::uint32_t i = 0; i < term.articleCount; ++i) {
+            article += takeNumber(a);
+            const std::uint32_t packed = takeNumber(a);
+            const std::uint8_t* from = p;
+            for (std::uint32_t j = 0; j < packed >> 1; ++j)
+                takeNumber(p);
+            if (!current_[article])
+                continue;
+            putNumber(articles, kept ? article - lastKept : article);
+            putNumber(articles, packed);
+            positions.insert(positions.end(), from, p);
+            lastKept = article;
+            ++kept;
+        }
+        term.articles = std::move(articles);
+        term.positions = std::move(positions);
+        term.articleCount = kept;
+        term.lastArticle = lastKept;
+    }
+    retiredLength_ = 0;
 }
 
 void SearchIndex::update(const ArticleNode& node) {

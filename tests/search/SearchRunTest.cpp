@@ -220,6 +220,29 @@ TEST(SearchIndexUpdateTest, keptCurrentThroughEditsFindsWhatAFreshIndexFinds) {
     EXPECT_EQ(keptIndex->currentCount(), 5u);
 }
 
+// An article edited again and again (as in the editor) leaves no growing trail of its old words.
+TEST(SearchIndexUpdateTest, oldWordsOfEditedArticlesAreDroppedInTime) {
+    ArticleTree first, second;
+    std::string words;
+    for (int i = 0; i < 2000; ++i)
+        words += i % 2 ? "море " : "волна ";
+    ArticleNode& sea = add(first, nullptr, "Море", words);
+    add(first, nullptr, "Берег", "песок");
+    SearchIndex index = buildSearchIndex(first, second);
+    std::size_t halfway = 0;
+    for (int edit = 1; edit <= 40; ++edit) {
+        sea.info()->html = cp(words + (edit % 2 ? "песок" : "камни"));
+        index.update(sea);
+        if (edit == 20)
+            halfway = index.memoryBytes();
+    }
+    // Kept, each edit would add as much again.
+    EXPECT_LT(index.memoryBytes(), halfway * 13 / 10);
+    const auto kept = std::make_shared<const SearchIndex>(std::move(index));
+    EXPECT_EQ(searchIn(kept, "камни "), Hits{"0/0:Море"}); // the last edit's word
+    EXPECT_EQ(searchIn(kept, "песок "), Hits{"0/1:Берег"});
+}
+
 TEST(SearchIndexBuilderTest, buildingInSlicesGivesTheSameIndex) {
     ArticleTree first, second;
     ArticleNode& root = first.addRoot("A", std::make_unique<ArticlePayload>(ArticlePayload{"<p>one</p>"}));

@@ -55,13 +55,14 @@ private slots:
         for (const QString& query : {QStringLiteral("ЁЖ"), QStringLiteral("еж")}) {
             field()->setText(query);
             QTRY_COMPARE(count()->text(), QStringLiteral("Найдено: 4"));
+            // Then the texts, the shorter one with the same words first.
             QCOMPARE(resultPaths(),
                      (QStringList{QStringLiteral("Остров › Ежевика"), QStringLiteral("Дорв › Ёжкин двор"),
-                                  QStringLiteral("Остров"), QStringLiteral("Погода")}));
+                                  QStringLiteral("Погода"), QStringLiteral("Остров")}));
         }
-        const QStringList snippet = results()->index(2).data(SearchResultsModel::SnippetRole).toStringList();
+        const QStringList snippet = results()->index(3).data(SearchResultsModel::SnippetRole).toStringList();
         QCOMPARE(snippet,
-                 (QStringList{QStringLiteral("Живут "), QStringLiteral("ЁЖ"), QStringLiteral("ИКИ и лисы")}));
+                 (QStringList{QStringLiteral("Живут "), QStringLiteral("ЁЖИКИ"), QStringLiteral(" и лисы")}));
 
         field()->setText(QStringLiteral("ничего такого"));
         QTRY_COMPARE(count()->text(), QStringLiteral("Ничего не найдено"));
@@ -86,8 +87,8 @@ private slots:
         // F3 goes on to the next result, here in the first tree; Shift+F3 comes back.
         f_->action("nextResultAction")->trigger();
         QCOMPARE(f_->tabs()->currentIndex(), 0);
-        QCOMPARE(w().currentNode(), &f_->node(0, 0));
-        QCOMPARE(f_->page(), QStringLiteral("ОСТРОВ\nЖивут ЁЖИКИ и лисы"));
+        QCOMPARE(w().currentNode(), &f_->node(0, 2));
+        QCOMPARE(f_->page(), QStringLiteral("ПОГОДА\nЗима без ежей"));
         f_->action("previousResultAction")->trigger();
         QCOMPARE(w().currentNode(), &f_->node(1, 1));
 
@@ -96,7 +97,7 @@ private slots:
         QTest::keyClick(field(), Qt::Key_Down);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(results()->index(3)).center());
-        QCOMPARE(w().currentNode(), &f_->node(0, 2));
+        QCOMPARE(w().currentNode(), &f_->node(0, 0));
     }
 
     void escape_closesTheBar_ctrlF_opensItInViewModeOnly() {

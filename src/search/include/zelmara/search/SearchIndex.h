@@ -100,6 +100,7 @@ private:
     std::uint32_t termOf(std::string_view form);
     void indexWords(const ArticleWords& words);
     void retire(std::uint32_t article);
+    void compact();
     void sortForms();
     void mapNodes();
 
@@ -117,6 +118,7 @@ private:
     std::vector<bool> current_;
     std::size_t currentCount_ = 0;
     std::uint64_t totalLength_ = 0;
+    std::uint64_t retiredLength_ = 0; // words of retired articles still in the terms
     std::unordered_map<const ArticleNode*, std::uint32_t> articleOfNode_; // made on the first change
 
     std::unique_ptr<WordStemmer> stemmer_;
