@@ -15,7 +15,7 @@ const std::string kBook =
     utf8ToCp1251("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<MorlenkaDorv>\r\n"
                  "<Morlenka>\r\n<Item>\r\n  <Caption>Острова</Caption>\r\n  <Text>\r\n"
                  "На островах живут &laquo;мирные&raquo; люди.\r\n  </Text>\r\n"
-                 "    <Item>\r\n      <Caption>Пролив &lt;b&gt;Мир&lt;/b&gt;</Caption>\r\n"
+                 "    <Item>\r\n      <Caption>Пролив <b>Мир</b></Caption>\r\n"
                  "      <Text>\r\nЗа островом пролив.\r\n      </Text>\r\n    </Item>\r\n"
                  "</Item>\r\n</Morlenka>\r\n\r\n<Dorv>\r\n<Item>\r\n"
                  "  <Caption>Мирра</Caption>\r\n  <Text>\r\nСмола.\r\n  </Text>\r\n"
@@ -38,7 +38,8 @@ TEST_F(ToolTest, search_printsOneRankedResultALine_exitCodeTellsWhetherAnythingW
         // The last word is whole, as after a space: "мир" is not the start of "мирра".
         {{"мир"}, 0, "first\t1\tОстрова / Пролив Мир\tПролив [Мир]\n"},
         {{"остров -пролив"}, 0, "first\t0\tОстрова\t[Острова]\n"},
-        {{"\"мирные люди\""}, 0, "first\t0\tОстрова\tНа островах живут «[мирные люди]».\n"},
+        // A phrase passes over the marks between its words.
+        {{"\"мирные люди\""}, 0, "first\t0\tОстрова\tНа островах живут «[мирные» люди].\n"},
         {{"смола остров"}, 1, ""},
     };
     for (const Case& c : cases) {
