@@ -39,8 +39,9 @@ LargeBook& largeBook() {
 
 // Queries typed in UTF-8, as the window hands them over: each keystroke of a word (the last word is
 // being typed, so it matches as a prefix too), then whole words (ended by a space).
-const char* const kKeystrokes[] = {"в", "ва", "ват", "вата", "о", "ог", "огонь", "огонь з", "огонь земл", "ё", "ёжик"};
-const char* const kWholeQueries[] = {"вата ",  "огонь земля ", "сон ум дыхание ", "\"огонь земля\" ",
+const char* const kKeystrokes[] = {"в",     "ва",      "ват",        "вата", "о",   "ог",
+                                   "огонь", "огонь з", "огонь земл", "ё",    "ёжик"};
+const char* const kWholeQueries[] = {"вата ",      "огонь земля ", "сон ум дыхание ", "\"огонь земля\" ",
                                      "вата -сон ", "ёжик "};
 
 std::string keyOf(const char* query) {
@@ -102,7 +103,25 @@ void BM_UpdateArticle(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateArticle)->Unit(benchmark::kMicrosecond);
 
-// Nodes added, removed or moved: every node takes its new place.
+// A branch moved to the end of its tree and back, as told one move at a time.
+void BM_MoveBranch(benchmark::State& state) {
+    LargeBook& book = largeBook();
+    SearchIndex index = buildSearchIndex(book.first, book.second);
+    ArticleNode& branch = *book.first.root(0);
+    for (auto _ : state) {
+        ArticleNode* next = branch.nextSibling();
+        index.aboutToMove(book.first, 0, branch);
+        book.first.move(branch, nullptr, ArticleTree::Place::LastRoot);
+        index.moved(book.first, 0, branch);
+        index.aboutToMove(book.first, 0, branch);
+        book.first.move(branch, next, ArticleTree::Place::Before);
+        index.moved(book.first, 0, branch);
+    }
+    state.counters["branch"] = branch.subtreeSize();
+}
+BENCHMARK(BM_MoveBranch)->Unit(benchmark::kMillisecond);
+
+// Changes not told one by one: every node takes its new place in a walk of both trees.
 void BM_Renumber(benchmark::State& state) {
     LargeBook& book = largeBook();
     SearchIndex index = buildSearchIndex(book.first, book.second);

@@ -71,7 +71,11 @@ public:
             double score = score_[a];
             if (withPositions_)
                 score += nearness(a, cursors);
-            ranked.push_back({{a, captionParts_[a] == parts}, static_cast<float>(score)});
+            const IndexedArticle& article = index_.article(a);
+            ranked.push_back({{a, captionParts_[a] == parts},
+                              static_cast<float>(score),
+                              static_cast<std::uint32_t>(article.tree) << 31 |
+                                  static_cast<std::uint32_t>(article.absoluteIndex)});
         }
         return ranked;
     }

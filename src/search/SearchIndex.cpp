@@ -205,16 +205,60 @@ void SearchIndex::update(const ArticleNode& node) {
     add(readArticleWords(node, old.tree, old.absoluteIndex));
 }
 
-void SearchIndex::forget(const ArticleNode& node) {
+template <typename Visit> void SearchIndex::forEachInSubtree(const ArticleNode& node, Visit&& visit) {
+    const ArticleNode* n = &node;
+    for (int i = 0, size = node.subtreeSize(); n && i < size; n = nextInPreOrder(*n), ++i)
+        visit(*n, i);
+}
+
+void SearchIndex::shift(std::uint8_t which, int from, int delta) {
+    for (std::size_t i = 0; i < articles_.size(); ++i)
+        if (current_[i] && articles_[i].tree == which && articles_[i].absoluteIndex >= from)
+            articles_[i].absoluteIndex += delta;
+}
+
+void SearchIndex::inserted(const ArticleTree& tree, std::uint8_t which, const ArticleNode& node) {
     if (articleOfNode_.empty())
         mapNodes();
-    const ArticleNode* n = &node;
-    for (int left = node.subtreeSize(); n && left > 0; n = nextInPreOrder(*n), --left) {
-        if (const auto found = articleOfNode_.find(n); found != articleOfNode_.end()) {
+    const int at = tree.absoluteIndex(node);
+    shift(which, at, node.subtreeSize());
+    forEachInSubtree(node, [&](const ArticleNode& n, int i) { add(readArticleWords(n, which, at + i)); });
+}
+
+void SearchIndex::forget(const ArticleTree& tree, std::uint8_t which, const ArticleNode& node) {
+    if (articleOfNode_.empty())
+        mapNodes();
+    const int at = tree.absoluteIndex(node);
+    forEachInSubtree(node, [&](const ArticleNode& n, int) {
+        if (const auto found = articleOfNode_.find(&n); found != articleOfNode_.end()) {
             retire(found->second);
             articleOfNode_.erase(found);
         }
-    }
+    });
+    shift(which, at + node.subtreeSize(), -node.subtreeSize());
+}
+
+void SearchIndex::aboutToMove(const ArticleTree& tree, std::uint8_t which, const ArticleNode& node) {
+    if (articleOfNode_.empty())
+        mapNodes();
+    const int at = tree.absoluteIndex(node);
+    moving_.clear();
+    forEachInSubtree(node, [&](const ArticleNode& n, int) {
+        if (const auto found = articleOfNode_.find(&n); found != articleOfNode_.end()) {
+            moving_.push_back(found->second);
+            articles_[found->second].absoluteIndex = -1; // out of every shift until it lands
+        }
+    });
+    shift(which, at + node.subtreeSize(), -node.subtreeSize());
+}
+
+void SearchIndex::moved(const ArticleTree& tree, std::uint8_t which, const ArticleNode& node) {
+    const int at = tree.absoluteIndex(node);
+    shift(which, at, node.subtreeSize());
+    // The subtree keeps its own order, so its articles land in the order they left.
+    for (std::size_t i = 0; i < moving_.size(); ++i)
+        articles_[moving_[i]].absoluteIndex = at + static_cast<int>(i);
+    moving_.clear();
 }
 
 void SearchIndex::renumber(const ArticleTree& first, const ArticleTree& second) {

@@ -24,14 +24,10 @@ bool SearchRun::findMore(std::size_t wanted, const std::atomic<bool>* cancel) {
     }
     const std::size_t from = hits_.size();
     const std::size_t to = wanted >= ranked_.size() - from ? ranked_.size() : from + wanted;
-    const auto before = [this](const Ranked& a, const Ranked& b) {
+    const auto before = [](const Ranked& a, const Ranked& b) {
         if (a.hit.inCaption != b.hit.inCaption)
             return a.hit.inCaption;
-        if (a.score != b.score)
-            return a.score > b.score;
-        const IndexedArticle& x = index_->article(a.hit.article);
-        const IndexedArticle& y = index_->article(b.hit.article);
-        return x.tree != y.tree ? x.tree < y.tree : x.absoluteIndex < y.absoluteIndex;
+        return a.score != b.score ? a.score > b.score : a.order < b.order;
     };
     // Only the part handed out now is put in order, so a first page costs no full sort.
     const auto first = ranked_.begin() + static_cast<std::ptrdiff_t>(from);

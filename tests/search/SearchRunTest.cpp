@@ -202,22 +202,29 @@ TEST(SearchIndexUpdateTest, keptCurrentThroughEditsFindsWhatAFreshIndexFinds) {
     kept.update(shore);
     first.setCaption(lake, cp("Пруд <b>тихий</b>"));
     kept.update(lake);
-    add(first, &lake, "Рыбы", "Караси в воде.");
+    kept.inserted(first, 0, add(first, &lake, "Рыбы", "Караси в воде."));
     ArticleNode& bay = add(second, nullptr, "Бухта", "Вода у деревни.");
-    kept.renumber(first, second);
+    kept.inserted(second, 1, bay);
+    kept.aboutToMove(first, 0, shore);
     first.move(shore, nullptr, ArticleTree::Place::LastRoot);
-    kept.renumber(first, second);
-    kept.forget(island);
+    kept.moved(first, 0, shore);
+    kept.aboutToMove(first, 0, lake); // with its child
+    first.move(lake, &island, ArticleTree::Place::Before);
+    kept.moved(first, 0, lake);
+    kept.forget(first, 0, island);
     first.remove(island);
+    kept.aboutToMove(second, 1, bay);
     second.move(bay, second.root(0), ArticleTree::Place::Before);
-    kept.renumber(first, second);
+    kept.moved(second, 1, bay);
+    add(second, &bay, "Лодки", "У воды.");
+    kept.renumber(first, second); // a change not told one by one
 
     const auto keptIndex = std::make_shared<const SearchIndex>(std::move(kept));
     const auto fresh = std::make_shared<const SearchIndex>(buildSearchIndex(first, second));
     for (const char* query :
          {"вода ", "море ", "лес", "тихий ", "b", "пруд", "рыба ", "бухта деревня ", "дома"})
         EXPECT_EQ(searchIn(keptIndex, query), searchIn(fresh, query)) << query;
-    EXPECT_EQ(keptIndex->currentCount(), 5u);
+    EXPECT_EQ(keptIndex->currentCount(), fresh->currentCount());
 }
 
 // An article edited again and again (as in the editor) leaves no growing trail of its old words.

@@ -62,12 +62,20 @@ public:
 
     std::size_t memoryBytes() const;
 
-    // Keeping the index current with the trees, each told as the change happens:
+    // Keeping the index current with the trees, each told as the change happens; `tree` is the node's
+    // tree, `which` 0 or 1 as in IndexedArticle. Each costs the article's words and a pass over the
+    // index's list of articles (a millisecond on a large book), no walk of the trees:
     // the node's caption or article text changed;
     void update(const ArticleNode& node);
+    // the node and everything below it were added;
+    void inserted(const ArticleTree& tree, std::uint8_t which, const ArticleNode& node);
     // the node and everything below it are about to leave the tree;
-    void forget(const ArticleNode& node);
-    // nodes were added, removed or moved: each node takes its new place, new ones are indexed.
+    void forget(const ArticleTree& tree, std::uint8_t which, const ArticleNode& node);
+    // the node with everything below it is about to move within its tree, and has moved.
+    void aboutToMove(const ArticleTree& tree, std::uint8_t which, const ArticleNode& node);
+    void moved(const ArticleTree& tree, std::uint8_t which, const ArticleNode& node);
+    // After changes not told one by one: every node takes its place and new ones are indexed, in a
+    // walk of both trees (tens of milliseconds on a large book).
     void renumber(const ArticleTree& first, const ArticleTree& second);
 
     // Adds an article under the next number, as the last of the index's order.
@@ -101,6 +109,9 @@ private:
     void indexWords(const ArticleWords& words);
     void retire(std::uint32_t article);
     void compact();
+    // Moves the places of `which`'s current articles from `from` on by `delta`.
+    void shift(std::uint8_t which, int from, int delta);
+    template <typename Visit> void forEachInSubtree(const ArticleNode& node, Visit&& visit);
     void sortForms();
     void mapNodes();
 
@@ -120,6 +131,7 @@ private:
     std::uint64_t totalLength_ = 0;
     std::uint64_t retiredLength_ = 0; // words of retired articles still in the terms
     std::unordered_map<const ArticleNode*, std::uint32_t> articleOfNode_; // made on the first change
+    std::vector<std::uint32_t> moving_; // the articles of a subtree between aboutToMove and moved
 
     std::unique_ptr<WordStemmer> stemmer_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> scratch_; // (term, position) of the article added

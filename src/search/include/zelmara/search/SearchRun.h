@@ -46,6 +46,7 @@ public:
     struct Ranked {
         SearchHit hit;
         float score = 0;
+        std::uint32_t order = 0; // the tree in the top bit, the absolute index below
     };
 
 private:
