@@ -2,21 +2,51 @@
 
 #include "ChildListDocument.h"
 #include "LinkTarget.h"
+#include "LocalFile.h"
 #include "LocalPage.h"
+#include "MarkupDepth.h"
 #include "common/Cp1251Codec.h"
 #include "zelmara/viewer/PageComposer.h"
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QUrl>
 
 #include <memory>
+
+namespace {
+
+// Images larger than this are left as the missing image's placeholder; they would only stall the page.
+constexpr qint64 kImageLimit = 8LL << 20;
+
+// Given for an image that is not read: nothing empty, as the document would then read the file itself.
+QImage missingImage() {
+    static const QImage image = [] {
+        QImage drawn(16, 16, QImage::Format_RGB32);
+        drawn.fill(QColor(0xc0, 0xc0, 0xc0));
+        QPainter painter(&drawn);
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawRect(0, 0, 15, 15);
+        return drawn;
+    }();
+    return image;
+}
+
+QString tooDeepNotice(std::size_t depth) {
+    return QStringLiteral("<p><i>Разметка страницы вложена слишком глубоко (глубина %1), поэтому страница "
+                          "показана упрощённой.</i></p>")
+        .arg(depth);
+}
+
+} // namespace
 
 ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent) {
     setObjectName(QStringLiteral("articleBrowser"));
@@ -44,9 +74,14 @@ void ArticleBrowser::showPage(std::string_view body) {
     localPageUrl_.clear();
     showsArticlePage_ = true;
     std::string page = zelmara::pageBytes(body);
-    const std::optional<zelmara::SplitChildList> list = zelmara::splitPlainChildList(body);
-    if (!list || !showLongChildList(*this, body, *list))
-        setHtml(fromCp1251(page));
+    if (const std::size_t depth = markupDepth(body); depth > kShownMarkupDepth) {
+        const std::string notice = toCp1251(tooDeepNotice(depth)).value_or(std::string());
+        setHtml(fromCp1251(zelmara::pageBytes(notice + flattenMarkup(body, kShownMarkupDepth))));
+    } else {
+        const std::optional<zelmara::SplitChildList> list = zelmara::splitPlainChildList(body);
+        if (!list || !showLongChildList(*this, body, *list))
+            setHtml(fromCp1251(page));
+    }
     shownPage_ = std::move(page);
 }
 
@@ -116,7 +151,11 @@ void ArticleBrowser::showLocalPage(const LinkTarget& target, const QString& addr
     localPageUrl_ = target.url;
     showsArticlePage_ = false;
     if (target.isHtml) {
-        setHtml(page.text);
+        const std::string html = page.text.toStdString();
+        if (const std::size_t depth = markupDepth(html); depth > kShownMarkupDepth)
+            setHtml(tooDeepNotice(depth) + QString::fromStdString(flattenMarkup(html, kShownMarkupDepth)));
+        else
+            setHtml(page.text);
     } else {
         // Plain text takes the caret's format, which is still the clicked link's.
         setCurrentCharFormat(QTextCharFormat());
@@ -124,6 +163,21 @@ void ArticleBrowser::showLocalPage(const LinkTarget& target, const QString& addr
     }
     if (!target.anchor.isEmpty())
         scrollToAnchor(target.anchor);
+}
+
+QVariant ArticleBrowser::loadResource(int type, const QUrl& name) {
+    if (type != QTextDocument::ImageResource)
+        return QTextBrowser::loadResource(type, name);
+    // A path without a scheme is a file as well, relative to the working folder as the base class takes it.
+    const QString path = name.isLocalFile()        ? name.toLocalFile()
+                         : name.scheme().isEmpty() ? name.path()
+                                                   : QString();
+    if (path.isEmpty())
+        return QTextBrowser::loadResource(type, name);
+    LocalFile image = readLocalFile(path, kImageLimit);
+    if (image.problem != LocalFile::Problem::None)
+        return missingImage();
+    return image.bytes;
 }
 
 void ArticleBrowser::mouseReleaseEvent(QMouseEvent* event) {

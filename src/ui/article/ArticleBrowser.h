@@ -45,6 +45,9 @@ signals:
     void cannotOpen(const QString& message);
 
 protected:
+    // Images from local files are read only when that can neither block nor exhaust memory; any other
+    // is shown as the missing image's placeholder.
+    QVariant loadResource(int type, const QUrl& name) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // The browser's own entries, then the actions the window added to the browser.

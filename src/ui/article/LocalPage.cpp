@@ -1,26 +1,41 @@
 #include "LocalPage.h"
 
+#include "LocalFile.h"
 #include "common/Cp1251Codec.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <string_view>
 
+namespace {
+
+qint64 megabytes(qint64 bytes) {
+    return (bytes + (1 << 20) - 1) >> 20;
+}
+
+} // namespace
+
 LocalPage readLocalPage(const QString& path, bool html) {
-    const QFileInfo info(path);
-    if (!info.exists())
+    using Problem = LocalFile::Problem;
+    LocalFile file = readLocalFile(path, kLocalPageLimit);
+    switch (file.problem) {
+    case Problem::None:
+        return {.text = decodePageBytes(file.bytes, html)};
+    case Problem::Missing:
         return {.error = QStringLiteral("файл не найден")};
-    if (info.isDir())
+    case Problem::Folder:
         return {.error = QStringLiteral("это папка, а не файл")};
-    // Devices and pipes could block the program or never end.
-    if (!info.isFile())
+    case Problem::NotRegular:
+        // Devices and pipes could block the program or never end.
         return {.error = QStringLiteral("это не обычный файл")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    case Problem::Unreadable:
         return {.error = QStringLiteral("файл не читается")};
-    return {.text = decodePageBytes(file.readAll(), html)};
+    case Problem::TooLarge:
+        return {.error = QStringLiteral("файл слишком велик (%1 МБ), страницы открываются размером до %2 МБ")
+                             .arg(megabytes(file.size))
+                             .arg(megabytes(kLocalPageLimit))};
+    }
+    return {};
 }
 
 QString decodePageBytes(const QByteArray& bytes, bool html) {

@@ -4,11 +4,15 @@
 #include "common/Cp1251Codec.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,6 +21,29 @@ void writeFile(const QString& path, const QString& text) {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(toCp1251(text).value()));
 }
+
+void makeFifo(const QString& path) {
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+// A file of `size` bytes that takes no room on disk.
+void makeSparse(const QString& path, qint64 size) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));
+}
+
+std::string nestedDivs(int depth, const char* inside) {
+    std::string html;
+    for (int i = 0; i < depth; ++i)
+        html += "<div>";
+    html += inside;
+    for (int i = 0; i < depth; ++i)
+        html += "</div>";
+    return html;
+}
+
+const QString kTooDeep = QStringLiteral("Разметка страницы вложена слишком глубоко");
 
 } // namespace
 
@@ -107,6 +134,12 @@ private slots:
                                 << "Не удалось открыть «javascript:alert(1)»: по ссылкам открываются только "
                                    "веб-адреса, страницы HTML и текстовые файлы.";
         QTest::newRow("blank page") << "about:blank" << true << "" << none << none;
+        QTest::newRow("page of 100 GB") << "huge.html" << true << article << none
+                                        << "Не удалось открыть «huge.html» ({book}/huge.html): файл слишком "
+                                           "велик (102400 МБ), страницы открываются размером до 32 МБ.";
+        QTest::newRow("pipe named as a page")
+            << "pipe.html" << true << article << none
+            << "Не удалось открыть «pipe.html» ({book}/pipe.html): это не обычный файл.";
     }
     void otherLink_opensWhereItCan_saysWhyWhereItCannot() {
         QFETCH(QString, address);
@@ -121,6 +154,8 @@ private slots:
         QVERIFY(folder.mkdir(QStringLiteral("pages")));
         writeFile(folder.filePath(QStringLiteral("pages/page.html")), QStringLiteral("<p>Страница</p>"));
         writeFile(folder.filePath(QStringLiteral("setup.sh")), QStringLiteral("echo"));
+        makeSparse(folder.filePath(QStringLiteral("huge.html")), 100LL << 30);
+        makeFifo(folder.filePath(QStringLiteral("pipe.html")));
         address.replace(QStringLiteral("{book}"), book.path());
         message.replace(QStringLiteral("{book}"), book.path());
 
@@ -193,6 +228,92 @@ private slots:
         QCOMPARE(browser.toPlainText(), page);
         QCOMPARE(browser.verticalScrollBar()->value(), 0);
         QVERIFY(!browser.textCursor().hasSelection());
+    }
+
+    // An image the page cannot have is drawn as the missing image's placeholder, at once and without
+    // reading more than an image's worth; the page around it is shown.
+    void image_loadsOnlyFromARegularFileOfAnImagesSize_data() {
+        QTest::addColumn<QString>("source"); // "{dir}" stands for a folder holding the files below
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("picture") << "file://{dir}/picture.png" << true;
+        QTest::newRow("endless device") << "file:///dev/zero" << false;
+        QTest::newRow("pipe") << "file://{dir}/pipe.png" << false;
+        QTest::newRow("pipe by its path") << "{dir}/pipe.png" << false;
+        QTest::newRow("folder") << "file://{dir}" << false;
+        QTest::newRow("100 MB") << "file://{dir}/huge.png" << false;
+        QTest::newRow("missing") << "file://{dir}/gone.png" << false;
+    }
+    void image_loadsOnlyFromARegularFileOfAnImagesSize() {
+        QFETCH(QString, source);
+        QFETCH(bool, loads);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QDir folder(dir.path());
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder.filePath(QStringLiteral("picture.png"))));
+        makeFifo(folder.filePath(QStringLiteral("pipe.png")));
+        makeSparse(folder.filePath(QStringLiteral("huge.png")), 100LL << 20);
+        source.replace(QStringLiteral("{dir}"), dir.path());
+
+        ArticleBrowser browser;
+        browser.resize(300, 200);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        browser.showPage(toCp1251(QStringLiteral("до <img src=\"%1\"> после").arg(source)).value());
+        browser.viewport()->repaint();
+
+        QCOMPARE(browser.toPlainText().remove(QChar::ObjectReplacementCharacter).simplified(),
+                 QStringLiteral("до после"));
+        const QVariant image = browser.document()->resource(QTextDocument::ImageResource, QUrl(source));
+        const QSize size = image.typeId() == QMetaType::QByteArray
+                               ? QImage::fromData(image.toByteArray()).size()
+                               : (image.typeId() == QMetaType::QPixmap ? image.value<QPixmap>().size()
+                                                                       : image.value<QImage>().size());
+        QCOMPARE(size == QSize(4, 3), loads);
+        QVERIFY(!size.isEmpty());
+    }
+
+    // Nesting the browser would take seconds to import is taken out, above a notice; the text stays.
+    void deepPage_isShownFlattened_data() {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("asLocalPage");
+        QTest::addColumn<bool>("flattened");
+        QTest::newRow("article, 100 levels") << 100 << false << false;
+        QTest::newRow("article, 5000 levels") << 5000 << false << true;
+        QTest::newRow("article, a million levels") << 1'000'000 << false << true;
+        QTest::newRow("linked page, 40000 levels") << 40'000 << true << true;
+    }
+    void deepPage_isShownFlattened() {
+        QFETCH(int, depth);
+        QFETCH(bool, asLocalPage);
+        QFETCH(bool, flattened);
+        QTemporaryDir book;
+        QVERIFY(book.isValid());
+        const std::string html = nestedDivs(depth, "bottom");
+        QFile page(QDir(book.path()).filePath(QStringLiteral("deep.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(html.data(), static_cast<qint64>(html.size()));
+        page.close();
+
+        ArticleBrowser browser;
+        browser.setLinkFolder(book.path());
+        browser.resize(300, 200);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        if (asLocalPage) {
+            browser.showPage("<a href=\"deep.html\">link</a>");
+            QTextCursor c(browser.document());
+            c.movePosition(QTextCursor::NextCharacter);
+            QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, browser.cursorRect(c).center());
+        } else {
+            browser.showPage(html);
+        }
+        browser.viewport()->repaint();
+
+        const QString text = browser.toPlainText();
+        QVERIFY(text.contains(QStringLiteral("bottom")));
+        QCOMPARE(text.startsWith(kTooDeep), flattened);
     }
 
     // A page put into the browser by other means is replaced by the next one, even the one shown before.

@@ -80,6 +80,8 @@ private slots:
         QCOMPARE(readLocalPage(folder.filePath(QStringLiteral("pages.html")), true).error,
                  QStringLiteral("это папка, а не файл"));
         QCOMPARE(readLocalPage(fifo, false).error, QStringLiteral("это не обычный файл"));
+        QCOMPARE(readLocalPage(QStringLiteral("/dev/zero"), false).error,
+                 QStringLiteral("это не обычный файл"));
         if (geteuid() != 0) {
             QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
             QCOMPARE(readLocalPage(file.fileName(), false).error, QStringLiteral("файл не читается"));
