@@ -9,6 +9,7 @@
 #include "article/ArticleEditor.h"
 #include "common/Cp1251Codec.h"
 #include "common/Cp1251Encoder.h"
+#include "editing/EditedBook.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OpenMainWindow.h"
 #include "tree/ArticleTreeView.h"
@@ -150,8 +151,9 @@ void BM_TypingBurstIn1MBArticle(benchmark::State& state) {
         std::vector<double> recordingsMs;
         {
             zelmara::RecoveryJournal journal(zelmara::bench::pathOf(dir.path()) / "Other.dat",
-                                             window->book().first, window->book().second, {});
-            zelmara::ArticleNode& node = *window->book().first.root(0);
+                                             window->book().tree(Subject::First),
+                                             window->book().tree(Subject::Second), {});
+            zelmara::ArticleNode& node = *window->book().tree(Subject::First).root(0);
             for (int i = 0; i < 21; ++i) {
                 QTextCursor cursor = editor->textCursor();
                 cursor.insertText(QStringLiteral("ы"));

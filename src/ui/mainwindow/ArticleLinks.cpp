@@ -3,6 +3,7 @@
 
 #include "common/Cp1251Codec.h"
 #include "common/UserPrompts.h"
+#include "editing/EditedBook.h"
 #include "tree/ArticleTreeView.h"
 #include "zelmara/data/Error.h"
 #include "zelmara/viewer/ArticleLink.h"
@@ -15,11 +16,11 @@ void MainWindow::onBeforeNavigate(const QString& address, bool* cancel) {
     const auto index = zelmara::articleLinkIndex(toCp1251WithCharRefs(address));
     if (!index)
         return;
-    ArticleTreeView* tree = tabs_->currentIndex() == SecondSubjectTab ? secondTree_ : firstTree_;
+    const Subject subject = tabs_->currentIndex() == SecondSubjectTab ? Subject::Second : Subject::First;
     try {
-        const zelmara::ArticleNode& node = tree->articleTree().nodeAt(*index);
-        tree->selectNode(node);
-        tree->expandOneLevel(node);
+        const zelmara::ArticleNode& node = book_->tree(subject).nodeAt(*index);
+        view(subject)->selectNode(node);
+        view(subject)->expandOneLevel(node);
     } catch (const zelmara::Error& e) {
         // A link to a node that is not there: say so, and neither select nor navigate anywhere.
         prompts_.showError(fromCp1251(e.what()));

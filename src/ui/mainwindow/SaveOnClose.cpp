@@ -1,18 +1,20 @@
-// Closing the window: the question whether to save, and writing both trees to the data file.
+// Closing the window: the question whether to save, and writing the book to the data file.
 #include "MainWindow.h"
 
-#include "BookRecovery.h"
+#include "ShownArticle.h"
+#include "TreeEditor.h"
 #include "article/ArticlePanel.h"
 #include "common/Cp1251Codec.h"
 #include "common/FailureReason.h"
 #include "common/UserPrompts.h"
-#include "zelmara/data/DataFileWriter.h"
+#include "editing/EditedBook.h"
 #include "zelmara/data/Error.h"
 
 #include <QCloseEvent>
-#include <QFile>
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A caption still being renamed counts as confirmed, as leaving edit mode takes it too.
+    treeEditor_->confirmOpenRename();
     event->setAccepted(mayClose());
 }
 
@@ -33,22 +35,12 @@ bool MainWindow::mayClose() {
 }
 
 void MainWindow::saveAfterAsking() {
-    if (!book_.unsavedChanges && !articlePanel_->isArticleModified())
+    if (!book_->hasUnsavedChanges() && !articlePanel_->isArticleModified())
         return;
     if (!prompts_.ask(QStringLiteral("Сохранить изменения?"))) {
-        recovery_->changesGivenUp();
+        book_->giveUpChanges();
         return;
     }
-    commitEditedArticle();
-    if (book_.fileUnreadable) {
-        // The trees do not hold that file's articles; writing them would destroy it.
-        const QString file = QFile::decodeName(book_.file.forReading().c_str());
-        throw zelmara::Error(toCp1251WithCharRefs(
-            QStringLiteral("Файл данных \"%1\" не удалось прочитать при запуске программы, поэтому он не "
-                           "будет перезаписан: изменения не сохранены.")
-                .arg(file)));
-    }
-    zelmara::saveBookFile(book_.file.forWriting(), book_.first, book_.second);
-    book_.unsavedChanges = false;
-    recovery_->changesSaved();
+    shown_->commitEdit();
+    book_->save();
 }

@@ -4,6 +4,7 @@
 #include "common/Cp1251Codec.h"
 #include "common/UiLooks.h"
 #include "common/UserPrompts.h"
+#include "zelmara/constitution/Statements.h"
 #include "zelmara/constitution/TestEngine.h"
 
 #include <QButtonGroup>
@@ -71,6 +72,13 @@ void setBarHeight(QWidget* bar, int height) {
 }
 
 } // namespace
+
+TestPage::TestPage(UserPrompts& prompts, QWidget* parent)
+    : TestPage(ownEngine_, ownStatements_, prompts, parent) {
+    for (const std::string& statement : zelmara::statements())
+        ownStatements_.append(fromCp1251(statement));
+    restart();
+}
 
 TestPage::TestPage(zelmara::TestEngine& engine, const QStringList& statements, UserPrompts& prompts,
                    QWidget* parent)

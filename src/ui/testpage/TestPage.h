@@ -1,12 +1,14 @@
 #pragma once
 
 // The constitution test as the right-hand side shows it while the test tab is active: the statement,
-// the three answers, the score bars and the result. The engine and the statements belong to the
-// window; this page shows them and passes the user's choices on.
+// the three answers, the score bars and the result. It holds the test's state: the answers given so
+// far and the statements.
 //
 // By keyboard: the answers have the focus whenever the page appears and after each answer; the digits
 // 1, 2 and 3 answer at once, as does Space on the answer the arrow keys have reached, and Enter answers
 // with the chosen one. The restart button is reached only on purpose (Tab, or a click).
+
+#include "zelmara/constitution/TestEngine.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -16,13 +18,13 @@ class QButtonGroup;
 class QLabel;
 class QPushButton;
 class UserPrompts;
-namespace zelmara {
-class TestEngine;
-}
 
 class TestPage : public QWidget {
     Q_OBJECT
 public:
+    // The program's test on its 138 statements, at its start.
+    explicit TestPage(UserPrompts& prompts, QWidget* parent = nullptr);
+    // A test run on `engine` and `statements`, which outlive the page.
     TestPage(zelmara::TestEngine& engine, const QStringList& statements, UserPrompts& prompts,
              QWidget* parent = nullptr);
 
@@ -57,6 +59,8 @@ private:
     void showStatement();
     void showScores();
 
+    zelmara::TestEngine ownEngine_; // the program's: before the references that may name them
+    QStringList ownStatements_;
     zelmara::TestEngine& engine_;
     const QStringList& statements_;
     UserPrompts& prompts_;

@@ -127,14 +127,19 @@ zelmara::ArticleNode* ArticleTreeView::nodeAtRow(QPoint point) const {
     return ArticleTreeModel::nodeOf(indexAt(QPoint(columnViewportPosition(0), point.y())));
 }
 
+void ArticleTreeView::confirmOpenRename() {
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void ArticleTreeView::setReadOnly(bool readOnly) {
     // A renaming still open is confirmed, as leaving edit mode commits an article's edit too.
-    if (readOnly && state() == EditingState) {
-        if (QWidget* editor = indexWidget(currentIndex())) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
+    if (readOnly)
+        confirmOpenRename();
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::DoubleClicked);

@@ -35,6 +35,8 @@ public:
 
     // In-place editing of captions (edit mode); read-only at start.
     void setReadOnly(bool readOnly);
+    // A renaming still open takes its caption, as Enter would.
+    void confirmOpenRename();
     // Whole-row highlight (view mode): the selection is drawn across the row from edge to edge,
     // indentation included. Without it (edit mode) only the caption is highlighted.
     void setRowSelect(bool rowSelect);

@@ -81,11 +81,12 @@ private slots:
         change(*f_);
         const QString after = pictures();
         QVERIFY(after != before);
-        w().book().unsavedChanges = false;
+        QVERIFY(w().book().hasUnsavedChanges());
 
+        // Back to the book as read: nothing left to save.
         press(QKeySequence(Qt::CTRL | Qt::Key_Z));
         QCOMPARE(pictures(), before);
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(!w().book().hasUnsavedChanges());
         checkShownArticleIsSelected();
 
         press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));

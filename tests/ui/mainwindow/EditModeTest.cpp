@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(f_->editor()->textCursor().position(), 0);
         w().toggleEditMode();
 
-        QVERIFY(!w().book().unsavedChanges);
+        QVERIFY(!w().book().hasUnsavedChanges());
         QVERIFY(f_->editor()->articleText().isEmpty());
         QVERIFY(!f_->editor()->isArticleModified());
         QVERIFY2(f_->page().startsWith(QStringLiteral("ПЕРВАЯ")), qPrintable(f_->page()));
@@ -71,7 +71,7 @@ private slots:
         w().toggleEditMode();
 
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("Новый <b>текст</b>\r\nвторая строка"));
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(w().book().hasUnsavedChanges());
         QCOMPARE(f_->page(), QStringLiteral("Новый текст вторая строка")); // no heading
         QVERIFY(f_->editor()->articleText().isEmpty());
         QVERIFY(!f_->editor()->isArticleModified());
@@ -87,13 +87,14 @@ private slots:
         QVERIFY(!f_->editor()->isArticleModified());
     }
 
-    void commit_sameTextAsBefore_stillMarksChange() {
+    // Unsaved follows the edit history: a commit that stores the same text is no change.
+    void commit_sameTextAsBefore_leavesNothingToSave() {
         f_->open();
         w().toggleEditMode();
         f_->typeAtEnd(QStringLiteral("\r\n"));
         w().toggleEditMode();
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("<p>Текст первой статьи</p>"));
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(!w().book().hasUnsavedChanges());
     }
 
     void deletingWholeText_leavesEmptyArticleAndEmptyPage() {
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(w().currentNode(), &f_->node(0, 5));
         QCOMPARE(f_->editor()->articleText(), QStringLiteral("Вторая статья"));
         QVERIFY(!f_->editor()->isArticleModified());
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(w().book().hasUnsavedChanges());
     }
 
     void onTestTab_switchesControlsButShowsNothingAfresh() {
@@ -166,7 +167,7 @@ private slots:
         f_->typeAtEnd(QStringLiteral("Написано на вкладке About"));
         w().toggleEditMode();
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("Написано на вкладке About"));
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(w().book().hasUnsavedChanges());
     }
 
     void ctrlE_twice_returnsToViewModeWithEmptyEditor() {
@@ -197,7 +198,7 @@ private slots:
         f_->typeAtEnd(QStringLiteral("текст"));
         QCOMPARE(f_->editor()->articleText(), QStringLiteral("текст"));
         w().toggleEditMode();
-        QVERIFY(!w().book().unsavedChanges);
+        QVERIFY(!w().book().hasUnsavedChanges());
         QVERIFY(!w().isEditMode());
     }
 

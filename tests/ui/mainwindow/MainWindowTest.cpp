@@ -24,9 +24,9 @@ private slots:
         f_->open();
         QCOMPARE(f_->tabs()->currentIndex(), 0);
         QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Первая"));
-        QCOMPARE(w().currentNode(), &w().book().first.nodeAt(0));
-        QCOMPARE(f_->tree(0)->selectedNode(), &w().book().first.nodeAt(0));
-        QCOMPARE(f_->tree(1)->selectedNode(), &w().book().second.nodeAt(0));
+        QCOMPARE(w().currentNode(), &w().book().tree(Subject::First).nodeAt(0));
+        QCOMPARE(f_->tree(0)->selectedNode(), &w().book().tree(Subject::First).nodeAt(0));
+        QCOMPARE(f_->tree(1)->selectedNode(), &w().book().tree(Subject::Second).nodeAt(0));
 
         const QString page = f_->browser()->toPlainText();
         QVERIFY2(page.startsWith(QStringLiteral("ПЕРВАЯ")), qPrintable(page));
@@ -82,7 +82,7 @@ private slots:
     void rightClick_selectsAndShowsNodeUnderMouse() {
         f_->open();
         ArticleTreeView* tree = f_->tree(0);
-        const ArticleNode& second = w().book().first.nodeAt(5);
+        const ArticleNode& second = w().book().tree(Subject::First).nodeAt(5);
         const QRect row = tree->visualRect(tree->articleModel()->indexOf(&second));
         QVERIFY(row.isValid());
         QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, row.center());
@@ -275,7 +275,7 @@ private slots:
         f_->readAhead = readAhead;
         f_->openOnFolder();
         QVERIFY(f_->prompts.errors.isEmpty());
-        QVERIFY(!w().book().fileUnreadable);
+        QVERIFY(!w().book().fileUnreadable());
         expectEmptyStart();
     }
 
@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(f_->prompts.errors.size(), 1);
         QVERIFY2(f_->prompts.errors.first().startsWith(QStringLiteral("Cannot open file")),
                  qPrintable(f_->prompts.errors.first()));
-        QVERIFY(w().book().fileUnreadable);
+        QVERIFY(w().book().fileUnreadable());
         expectEmptyStart();
     }
 
@@ -297,7 +297,7 @@ private slots:
         writeDataFile(f_->dir, QStringLiteral("<Morlenka></Morlenka><Dorv><Item><Caption>Один</Caption>"
                                               "<Text>Только он</Text></Item></Dorv>"));
         f_->openOnFolder();
-        QCOMPARE(w().book().first.count(), 0);
+        QCOMPARE(w().book().tree(Subject::First).count(), 0);
         QCOMPARE(w().currentNode(), nullptr);
         QVERIFY(f_->browser()->toPlainText().isEmpty());
 
@@ -320,8 +320,8 @@ private:
     QLabel* testPageLabel(const char* name) { return childNamed<QLabel>(f_->testPage(), name); }
 
     void expectEmptyStart() {
-        QCOMPARE(w().book().first.count(), 0);
-        QCOMPARE(w().book().second.count(), 0);
+        QCOMPARE(w().book().tree(Subject::First).count(), 0);
+        QCOMPARE(w().book().tree(Subject::Second).count(), 0);
         QCOMPARE(w().currentNode(), nullptr);
         QVERIFY(f_->browser()->toPlainText().isEmpty());
         QVERIFY(f_->editor()->articleText().isEmpty());

@@ -76,7 +76,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
         QVERIFY(!w().isEditMode());
         QCOMPARE(captionOf(&f_->node(0, 0)), QStringLiteral("Новое имя"));
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(w().book().hasUnsavedChanges());
     }
 
     void ctrlE_inSearchBox_leavesItsTextAndCaretAlone() {

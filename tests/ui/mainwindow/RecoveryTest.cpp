@@ -1,7 +1,7 @@
 // Unsaved changes kept on disk while the window works, and offered back after a crash.
 #include "WindowFixture.h"
 
-#include "mainwindow/BookRecovery.h"
+#include "editing/EditJournal.h"
 #include "zelmara/data/Cp1251.h"
 #include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/JournalFormat.h"
@@ -34,7 +34,7 @@ private slots:
             qPrintable(f_->prompts.questions.first()));
         QVERIFY(f_->prompts.notices.isEmpty());
         QCOMPARE(bookBytes(), held);
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(w().book().hasUnsavedChanges());
 
         // Closing asks to save, and the saved book is the recovered one; the journal goes with the save.
         f_->prompts.answers = {true};
@@ -58,7 +58,7 @@ private slots:
                      QStringLiteral("не восстановлены и отложены в файл \"") + aside + QLatin1Char('"')),
                  qPrintable(f_->prompts.notices.first()));
         QCOMPARE(bookBytes(), original);
-        QVERIFY(!w().book().unsavedChanges);
+        QVERIFY(!w().book().hasUnsavedChanges());
         QVERIFY(!QFile::exists(journal()));
 
         crash(); // nothing changed since: nothing to offer
@@ -237,7 +237,9 @@ private slots:
         QCOMPARE(prompts.notices.size(), 1);
         QVERIFY2(prompts.notices.first().contains(QStringLiteral("другая запущенная копия")),
                  qPrintable(prompts.notices.first()));
-        second->book().unsavedChanges = true;
+        childNamed<QAction>(second.get(), "editModeAction")->trigger();
+        childNamed<QAction>(second.get(), "addBranchAction")->trigger();
+        QVERIFY(second->book().hasUnsavedChanges());
         prompts.answers = {false};
         QVERIFY(second->close());
         QCOMPARE(journalBytes(), journalBefore);
@@ -262,7 +264,7 @@ private:
         waitForTheDraft();
     }
 
-    void waitForTheDraft() { QTest::qWait(BookRecovery::kDraftDelayMs + 200); }
+    void waitForTheDraft() { QTest::qWait(EditJournal::kDraftDelayMs + 200); }
 
     // The window goes as in a crash: no question, no save.
     void crash() {
@@ -272,7 +274,8 @@ private:
     }
 
     QByteArray bookBytes() {
-        return QByteArray::fromStdString(zelmara::bookBytes(w().book().first, w().book().second));
+        return QByteArray::fromStdString(
+            zelmara::bookBytes(w().book().tree(Subject::First), w().book().tree(Subject::Second)));
     }
 
     // What a save would write now: the trees, with the editor's text committed to its article.

@@ -59,7 +59,7 @@ private slots:
         f_->open(kOneArticle);
         f_->editOn(0);
         f_->editor()->setArticleText(QStringLiteral("Новый <b>текст</b> & всё\r\n\r\n"));
-        QVERIFY(!w().book().unsavedChanges);
+        QVERIFY(!w().book().hasUnsavedChanges());
         f_->prompts.answers = {true};
 
         QVERIFY(w().close());
@@ -80,7 +80,7 @@ private slots:
                                                 "</Dorv>\r\n"
                                                 "</MorlenkaDorv>\r\n");
         QCOMPARE(fileBytes(), QByteArray::fromStdString(toCp1251(expected).value()));
-        QVERIFY(!w().book().unsavedChanges);
+        QVERIFY(!w().book().hasUnsavedChanges());
         QVERIFY(!f_->editor()->isArticleModified());
     }
 
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(f_->prompts.errors.size(), 1);
         QVERIFY2(f_->prompts.errors.first().startsWith(QStringLiteral("Cannot create file")),
                  qPrintable(f_->prompts.errors.first()));
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(w().book().hasUnsavedChanges());
 
         f_->prompts.answers = {false};
         QVERIFY(w().close());
@@ -180,7 +180,8 @@ private slots:
         const QByteArray before = fileBytes();
         f_->editOn(0);
         w().addBranch();
-        const std::uintmax_t size = zelmara::bookSize(w().book().first, w().book().second);
+        const std::uintmax_t size =
+            zelmara::bookSize(w().book().tree(Subject::First), w().book().tree(Subject::Second));
         const QString cannotCreate =
             QStringLiteral("Cannot create file \"%1\". ")
                 .arg(QFile::decodeName(zelmara::dataFileForWriting(folderPath(f_->dir)).c_str()));
@@ -206,7 +207,7 @@ private slots:
         };
         QCOMPARE(f_->prompts.errors, QStringList{expected[static_cast<int>(fault)]});
         QVERIFY(w().isVisible());
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(w().book().hasUnsavedChanges());
         QCOMPARE(fileBytes(), before);
         // Nothing stray; the journal of the changes, still unsaved, stays.
         QCOMPARE(QDir(f_->dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -216,8 +217,8 @@ private slots:
         f_->prompts.answers = {true};
         QVERIFY(w().close());
         QCOMPARE(f_->prompts.questions.size(), 2);
-        QCOMPARE(fileBytes(),
-                 QByteArray::fromStdString(zelmara::bookBytes(w().book().first, w().book().second)));
+        QCOMPARE(fileBytes(), QByteArray::fromStdString(zelmara::bookBytes(
+                                  w().book().tree(Subject::First), w().book().tree(Subject::Second))));
         QCOMPARE(QDir(f_->dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{QStringLiteral("Morlenka.dat"), QStringLiteral("Morlenka.dat.1")}));
     }

@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(textOf(&moving), editedText);
         QVERIFY2(f_->page().startsWith(captionOf(&moving).toUpper()), qPrintable(f_->page()));
         QVERIFY(!f_->editor()->isArticleModified());
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(w().book().hasUnsavedChanges());
     }
 
     void drop_ontoItselfOrOutsideTheTree_changesNothing_data() {
@@ -108,7 +108,7 @@ private slots:
 
         QCOMPARE(f_->shape(0), kFirstShape);
         QCOMPARE(f_->browser()->toHtml(), page);
-        QVERIFY(!w().book().unsavedChanges);
+        QVERIFY(!w().book().hasUnsavedChanges());
     }
 
     void drop_onAnotherTreeThanTheActiveOne_changesNothing() {
@@ -116,7 +116,7 @@ private slots:
         f_->editOn(0);
         w().onNodeDropped(f_->tree(1), QPoint(5, 5));
         QCOMPARE(f_->shape(1), kSecondShape);
-        QVERIFY(!w().book().unsavedChanges);
+        QVERIFY(!w().book().hasUnsavedChanges());
     }
 
     void dropEvent_ofANode_reachesTheWindow_otherDataIsRefused() {

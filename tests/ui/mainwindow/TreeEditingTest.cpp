@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(f_->page(), QStringLiteral("НОВАЯ ВЕТВЬ"));
         QVERIFY(f_->editor()->articleText().isEmpty());
         QVERIFY(textOf(&f_->node(tree, selected)).endsWith(QLatin1Char('!'))); // committed first
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(w().book().hasUnsavedChanges());
     }
 
     void delete_asksWithCaption_andNestedBranchesWhenThereAreAny_data() {
@@ -137,7 +137,7 @@ private slots:
         w().deleteBranch();
         QCOMPARE(f_->prompts.questions, QStringList{question});
         QCOMPARE(f_->shape(tree), shapeBefore);
-        QVERIFY(!w().book().unsavedChanges);
+        QVERIFY(!w().book().hasUnsavedChanges());
 
         f_->prompts.answers = {true};
         w().deleteBranch();
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(captionOf(w().currentNode()), shownAfter);
         QCOMPARE(f_->tree(tree)->selectedNode(), w().currentNode());
         QVERIFY(f_->page().startsWith(shownAfter.toUpper()));
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(w().book().hasUnsavedChanges());
     }
 
     void deleteCurrentWithUncommittedEdit_dropsTheEdit_nextPageNumbersNodesAfterTheDelete() {
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(w().currentNode(), nullptr);
         QVERIFY(f_->page().isEmpty());
         QVERIFY(f_->editor()->articleText().isEmpty());
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(w().book().hasUnsavedChanges());
     }
 
     void rename_marksChangeOnlyWhenCaptionDiffers_data() {
@@ -202,7 +202,7 @@ private slots:
         w().onRenamed(f_->tree(0), &node, caption);
 
         QCOMPARE(captionOf(&node), caption);
-        QCOMPARE(w().book().unsavedChanges, changed);
+        QCOMPARE(w().book().hasUnsavedChanges(), changed);
         QCOMPARE(f_->page(), page); // the heading waits for the page to be composed again
         QVERIFY(f_->prompts.notices.isEmpty());
     }
@@ -228,7 +228,7 @@ private slots:
         w().onRenamed(f_->tree(0), &node, caption);
 
         QCOMPARE(captionOf(&node), QStringLiteral("Дочь"));
-        QVERIFY(!w().book().unsavedChanges);
+        QVERIFY(!w().book().hasUnsavedChanges());
         QCOMPARE(f_->prompts.notices.size(), 1);
         QVERIFY2(f_->prompts.notices.first().contains(named), qPrintable(f_->prompts.notices.first()));
     }
@@ -258,7 +258,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(index.data().toString(), oldCaption);
-        QVERIFY(!w().book().unsavedChanges);
+        QVERIFY(!w().book().hasUnsavedChanges());
 
         QTest::keyClick(view, Qt::Key_F2);
         editor = view->findChild<QLineEdit*>();
@@ -268,7 +268,7 @@ private slots:
         QTRY_COMPARE(index.data().toString(),
                      QStringLiteral("Переименована")); // committed from the event loop
         QCOMPARE(captionOf(&f_->node(tree, node)), QStringLiteral("Переименована"));
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(w().book().hasUnsavedChanges());
     }
 
     void leavingEditMode_confirmsAnOpenRenaming() {
@@ -281,7 +281,7 @@ private slots:
         editor->setText(QStringLiteral("Переименована"));
         w().toggleEditMode();
         QCOMPARE(captionOf(&f_->node(0, 5)), QStringLiteral("Переименована"));
-        QVERIFY(w().book().unsavedChanges);
+        QVERIFY(w().book().hasUnsavedChanges());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!f_->tree(0)->findChild<QLineEdit*>());
     }

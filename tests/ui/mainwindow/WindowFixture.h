@@ -12,6 +12,7 @@
 #include "article/ArticlePanel.h"
 #include "article/EditorToolbar.h"
 #include "article/QtEditorClipboard.h"
+#include "editing/EditedBook.h"
 #include "mainwindow/BookLoader.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OpenMainWindow.h"

@@ -2,6 +2,7 @@
 
 #include "article/ArticleEditor.h"
 #include "common/Cp1251Codec.h"
+#include "editing/EditedBook.h"
 #include "mainwindow/MainWindow.h"
 #include "tree/ArticleTreeModel.h"
 #include "tree/ArticleTreeView.h"
@@ -119,13 +120,15 @@ void ScriptedEdits::step() {
 }
 
 QByteArray ScriptedEdits::held() const {
-    Book& book = window_.book();
+    EditedBook& book = window_.book();
     zelmara::ArticleNode* node = window_.currentNode();
     if (!node || !editor_->isArticleModified())
-        return QByteArray::fromStdString(zelmara::bookBytes(book.first, book.second));
+        return QByteArray::fromStdString(
+            zelmara::bookBytes(book.tree(Subject::First), book.tree(Subject::Second)));
     std::string kept =
         std::exchange(node->info()->html, zelmara::trim(toCp1251WithCharRefs(editor_->articleText())));
-    QByteArray bytes = QByteArray::fromStdString(zelmara::bookBytes(book.first, book.second));
+    QByteArray bytes =
+        QByteArray::fromStdString(zelmara::bookBytes(book.tree(Subject::First), book.tree(Subject::Second)));
     node->info()->html = std::move(kept);
     return bytes;
 }

@@ -1,0 +1,181 @@
+#include "EditedBook.h"
+
+#include "common/Cp1251Codec.h"
+#include "common/FailureReason.h"
+#include "common/UserPrompts.h"
+#include "zelmara/data/DataFileWriter.h"
+#include "zelmara/data/Error.h"
+#include "zelmara/data/JournalRecovery.h"
+#include "zelmara/data/StaleTemporaries.h"
+
+#include <QFile>
+
+#include <system_error>
+
+namespace {
+
+// The recovery journal's edits made again through the edit history, just as the crashed run made them:
+// the article links are kept right the same way, and the edits can be undone as they could before the
+// crash. Nothing is recorded: the edits are in the journal already.
+class ReplayThroughHistory : public zelmara::JournalTarget {
+public:
+    ReplayThroughHistory(EditHistory& history, zelmara::ArticleTree& first, zelmara::ArticleTree& second)
+        : history_(history), first_(first), second_(second) {}
+
+    zelmara::ArticleTree& tree(int index) override { return index == 0 ? first_ : second_; }
+    void addBranch(zelmara::ArticleTree& tree, zelmara::ArticleNode* beside, bool asChild,
+                   const std::string& caption) override {
+        history_.addBranch(subjectOf(tree), beside, asChild, caption);
+    }
+    void removeBranch(zelmara::ArticleTree& tree, zelmara::ArticleNode& node) override {
+        history_.removeBranch(subjectOf(tree), node);
+    }
+    void moveBranch(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, zelmara::ArticleNode* target,
+                    zelmara::ArticleTree::Place place) override {
+        history_.moveBranch(subjectOf(tree), node, target, place);
+    }
+    void rename(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, const std::string& caption) override {
+        history_.rename(subjectOf(tree), node, caption);
+    }
+    void commitText(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, std::string text) override {
+        history_.commitText(subjectOf(tree), node, std::move(text));
+    }
+    bool undo() override { return history_.undo(); }
+    bool redo() override { return history_.redo(); }
+
+private:
+    Subject subjectOf(const zelmara::ArticleTree& tree) const {
+        return &tree == &first_ ? Subject::First : Subject::Second;
+    }
+
+    EditHistory& history_;
+    zelmara::ArticleTree& first_;
+    zelmara::ArticleTree& second_;
+};
+
+} // namespace
+
+EditedBook::EditedBook(UserPrompts& prompts, QObject* parent)
+    : QObject(parent), prompts_(prompts), journal_(prompts), history_(first_, second_) {
+    connect(&history_, &EditHistory::aboutToStep, this, &EditedBook::aboutToStep);
+    connect(&history_, &EditHistory::stepped, this, &EditedBook::stepped);
+}
+
+EditedBook::~EditedBook() {
+    // The articles' payloads are released together with the book.
+    zelmara::releaseAllPayloads(first_);
+    zelmara::releaseAllPayloads(second_);
+}
+
+void EditedBook::load(const zelmara::BookFile& file, const Reader& read) {
+    file_ = file;
+    try {
+        // Temporaries that killed saves left beside the data file; none is touched while another
+        // instance of the program is saving there.
+        zelmara::removeStaleTemporaries(file.forWriting());
+        read(first_, second_);
+    } catch (const zelmara::Error& e) {
+        // The book still opens, with whatever the trees hold, and will not write over that file. A named
+        // file that does not exist yet has nothing to lose: the save creates it.
+        std::error_code unknown;
+        fileUnreadable_ = std::filesystem::exists(file.forReading(), unknown) || unknown;
+        prompts_.showError(fromCp1251(e.what()));
+    } catch (const std::exception& e) {
+        // Anything else, a failed allocation above all, is reported too; the book opens empty.
+        fileUnreadable_ = true;
+        first_.clear();
+        second_.clear();
+        prompts_.showError(QStringLiteral("Файл данных не удалось прочитать: %1.").arg(failureReason(e)));
+    }
+    // Changes to a book that could not be read are never saved, so there is nothing to keep either; a
+    // journal left beside that file stays for when it can be read again.
+    journal_.stop();
+    if (!fileUnreadable_)
+        journal_.start(file.forWriting(), first_, second_);
+}
+
+Subject EditedBook::subjectOf(const zelmara::ArticleNode& node) const {
+    const zelmara::ArticleNode* root = &node;
+    while (root->parent())
+        root = root->parent();
+    return root->row() < first_.rootCount() && first_.root(root->row()) == root ? Subject::First
+                                                                                : Subject::Second;
+}
+
+zelmara::ArticleNode& EditedBook::addBranch(Subject subject, const zelmara::ArticleNode* beside, bool asChild,
+                                            std::string caption) {
+    journal_.recordAddBranch(tree(subject), beside, asChild, caption);
+    return history_.addBranch(subject, beside, asChild, std::move(caption));
+}
+
+void EditedBook::removeBranch(Subject subject, const zelmara::ArticleNode& node) {
+    journal_.recordRemoveBranch(node);
+    history_.removeBranch(subject, node);
+}
+
+void EditedBook::moveBranch(Subject subject, const zelmara::ArticleNode& node,
+                            const zelmara::ArticleNode* target, zelmara::ArticleTree::Place place) {
+    // A refused move is recorded too: the replay refuses it alike.
+    journal_.recordMoveBranch(node, target, place);
+    history_.moveBranch(subject, node, target, place);
+}
+
+void EditedBook::rename(Subject subject, const zelmara::ArticleNode& node, std::string caption) {
+    journal_.recordRename(node, caption);
+    history_.rename(subject, node, std::move(caption));
+}
+
+void EditedBook::commitText(const zelmara::ArticleNode& node, std::string text) {
+    journal_.recordCommit(node, text);
+    history_.commitText(subjectOf(node), node, std::move(text));
+}
+
+// Only a step that happened is recorded, so that the replay undoes exactly as often.
+bool EditedBook::undo() {
+    if (!history_.undo())
+        return false;
+    journal_.recordUndo();
+    return true;
+}
+
+bool EditedBook::redo() {
+    if (!history_.redo())
+        return false;
+    journal_.recordRedo();
+    return true;
+}
+
+zelmara::ReplayResult EditedBook::replayJournal(const zelmara::FoundJournal& found) {
+    ReplayThroughHistory replay(history_, first_, second_);
+    zelmara::ReplayResult result;
+    try {
+        result = zelmara::replayJournal(found, replay);
+    } catch (...) {
+        // What was applied stays, unsaved; the journal stays as it is for another try.
+        history_.forgetClean();
+        journal_.stop();
+        throw;
+    }
+    history_.forgetClean();
+    // Later changes go on in the same journal, after what was applied.
+    journal_.resume(found.lengthAfter(result.applied), result.draftSettled);
+    return result;
+}
+
+void EditedBook::save() {
+    if (fileUnreadable_) {
+        // The trees do not hold that file's articles; writing them would destroy it.
+        const QString file = QFile::decodeName(file_.forReading().c_str());
+        throw zelmara::Error(toCp1251WithCharRefs(
+            QStringLiteral("Файл данных \"%1\" не удалось прочитать при запуске программы, поэтому он не "
+                           "будет перезаписан: изменения не сохранены.")
+                .arg(file)));
+    }
+    zelmara::saveBookFile(file_.forWriting(), first_, second_);
+    history_.setClean();
+    journal_.startOver();
+}
+
+void EditedBook::giveUpChanges() {
+    journal_.startOver();
+}
