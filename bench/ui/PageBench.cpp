@@ -68,6 +68,24 @@ std::string megabyteArticle() {
     return text;
 }
 
+// The same megabyte as one paragraph: running text with its bold, italics and &nbsp;, the articles
+// parted by line breaks instead of paragraphs.
+std::string megabyteParagraph() {
+    std::string text;
+    const std::string article = megabyteArticle();
+    for (std::size_t pos = 0; pos < article.size();) {
+        if (article.compare(pos, 3, "<p>") == 0) {
+            pos += 3;
+        } else if (article.compare(pos, 4, "</p>") == 0) {
+            text += "<br>";
+            pos += 4;
+        } else {
+            text += article[pos++];
+        }
+    }
+    return text;
+}
+
 std::unique_ptr<zelmara::ArticlePayload> info(std::string text) {
     return std::make_unique<zelmara::ArticlePayload>(zelmara::ArticlePayload{std::move(text)});
 }
@@ -82,7 +100,9 @@ public:
         for (int i = 0; i < 5'000; ++i)
             first.addChild(wide, "Статья номер " + std::to_string(i), info("<p>w</p>"));
         zelmara::ArticleNode& big = first.addRoot("Big", info(megabyteArticle()));
+        zelmara::ArticleNode& paragraph = first.addRoot("Paragraph", info(megabyteParagraph()));
         smallIndex = first.absoluteIndex(small);
+        paragraphIndex = first.absoluteIndex(paragraph);
         wideIndex = first.absoluteIndex(wide);
         bigIndex = first.absoluteIndex(big);
         bigBytes = big.info()->html.size();
@@ -100,7 +120,7 @@ public:
         browserPaints = std::make_unique<PaintCounter>(browser->viewport());
         editorPaints = std::make_unique<PaintCounter>(editor->viewport());
         // Once through each page, as a user who has looked around a little.
-        for (int index : {wideIndex, bigIndex, smallIndex})
+        for (int index : {wideIndex, bigIndex, paragraphIndex, smallIndex})
             clickAndPaint(index);
     }
 
@@ -136,6 +156,7 @@ public:
     int smallIndex = 0;
     int wideIndex = 0;
     int bigIndex = 0;
+    int paragraphIndex = 0;
     std::size_t bigBytes = 0;
 };
 
@@ -174,6 +195,13 @@ void BM_ClickMegabyteArticle(benchmark::State& state) {
         state, [&] { b.clickAndPaint(b.smallIndex); }, [&] { b.clickAndPaint(b.bigIndex); });
 }
 BENCHMARK(BM_ClickMegabyteArticle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_ClickMegabyteParagraph(benchmark::State& state) {
+    Book& b = book();
+    timeEach(
+        state, [&] { b.clickAndPaint(b.smallIndex); }, [&] { b.clickAndPaint(b.paragraphIndex); });
+}
+BENCHMARK(BM_ClickMegabyteParagraph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // Ctrl+E into edit mode with the article on display, and back, each timed on its own.
 void editModeOnMegabyteArticle(benchmark::State& state, bool entering) {
