@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
 #include <algorithm>
@@ -47,6 +49,33 @@ void QtUserPrompts::notify(const QString& text) {
 
 void QtUserPrompts::showError(const QString& text) {
     showBox(owner_, QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+int UserPrompts::choose(const QString&, const QStringList&) {
+    return -1;
+}
+
+QString UserPrompts::saveFileName(const QString&, const QString&) {
+    return {};
+}
+
+int QtUserPrompts::choose(const QString& text, const QStringList& choices) {
+    QMessageBox box(QMessageBox::Warning, applicationTitle(QCoreApplication::applicationFilePath()), text,
+                    QMessageBox::NoButton, owner_ ? owner_ : QApplication::activeWindow());
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons.append(box.addButton(choice, QMessageBox::ActionRole));
+    // Escape and the title bar's close button give the last choice, by convention the one that does
+    // nothing.
+    if (!buttons.isEmpty())
+        box.setEscapeButton(buttons.last());
+    makeRoomForTitle(box);
+    box.exec();
+    return static_cast<int>(buttons.indexOf(box.clickedButton()));
+}
+
+QString QtUserPrompts::saveFileName(const QString& caption, const QString& suggested) {
+    return QFileDialog::getSaveFileName(owner_ ? owner_ : QApplication::activeWindow(), caption, suggested);
 }
 
 QString applicationTitle(const QString& executablePath) {

@@ -3,6 +3,7 @@
 // Every modal message of the program goes through here, so tests can answer them.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,6 +16,11 @@ public:
     virtual void notify(const QString& text) = 0;
     // The standard error box.
     virtual void showError(const QString& text) = 0;
+    // A warning with one button per choice; the index of the one pressed, -1 when the box was closed
+    // without a choice. Prompts that offer no choice close it so.
+    virtual int choose(const QString& text, const QStringList& choices);
+    // The file dialog for saving a file, starting at `suggested`; empty when cancelled.
+    virtual QString saveFileName(const QString& caption, const QString& suggested);
 };
 
 // Message boxes with the application title as caption.
@@ -24,6 +30,8 @@ public:
     bool ask(const QString& text) override;
     void notify(const QString& text) override;
     void showError(const QString& text) override;
+    int choose(const QString& text, const QStringList& choices) override;
+    QString saveFileName(const QString& caption, const QString& suggested) override;
 
 private:
     QWidget* owner_;

@@ -1,6 +1,6 @@
 #include "EditedBook.h"
 
-#include "common/Cp1251Codec.h"
+#include "ChangedFileSave.h"
 #include "common/FailureReason.h"
 #include "common/UserPrompts.h"
 #include "zelmara/data/DataFileWriter.h"
@@ -73,13 +73,13 @@ void EditedBook::load(const zelmara::BookFile& file, const Reader& read) {
         // Temporaries that killed saves left beside the data file; none is touched while another
         // instance of the program is saving there.
         zelmara::removeStaleTemporaries(file.forWriting());
-        read(first_, second_);
+        version_ = read(first_, second_).version;
     } catch (const zelmara::Error& e) {
         // The book still opens, with whatever the trees hold, and will not write over that file. A named
         // file that does not exist yet has nothing to lose: the save creates it.
         std::error_code unknown;
         fileUnreadable_ = std::filesystem::exists(file.forReading(), unknown) || unknown;
-        prompts_.showError(fromCp1251(e.what()));
+        prompts_.showError(errorText(e));
     } catch (const std::exception& e) {
         // Anything else, a failed allocation above all, is reported too; the book opens empty.
         fileUnreadable_ = true;
@@ -162,18 +162,21 @@ zelmara::ReplayResult EditedBook::replayJournal(const zelmara::FoundJournal& fou
     return result;
 }
 
-void EditedBook::save() {
+bool EditedBook::save() {
     if (fileUnreadable_) {
         // The trees do not hold that file's articles; writing them would destroy it.
         const QString file = QFile::decodeName(file_.forReading().c_str());
-        throw zelmara::Error(toCp1251WithCharRefs(
+        throw zelmara::Error(
             QStringLiteral("Файл данных \"%1\" не удалось прочитать при запуске программы, поэтому он не "
                            "будет перезаписан: изменения не сохранены.")
-                .arg(file)));
+                .arg(file)
+                .toStdString());
     }
-    zelmara::saveBookFile(file_.forWriting(), first_, second_);
+    if (!saveUnlessChanged(prompts_, file_.forWriting(), first_, second_, version_))
+        return false;
     history_.setClean();
     journal_.startOver();
+    return true;
 }
 
 void EditedBook::giveUpChanges() {

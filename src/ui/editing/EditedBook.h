@@ -33,7 +33,8 @@ public:
     // Reads the book from `file` through `read`, which fills the two empty trees or throws. A file that
     // cannot be read is reported; the book then holds what was read of it and is never saved over it.
     // The journal starts against the version read.
-    using Reader = std::function<void(zelmara::ArticleTree& first, zelmara::ArticleTree& second)>;
+    using Reader =
+        std::function<zelmara::BookRead(zelmara::ArticleTree& first, zelmara::ArticleTree& second)>;
     void load(const zelmara::BookFile& file, const Reader& read);
     const zelmara::BookFile& file() const { return file_; }
     // The data file exists but could not be read; saving over it would destroy the articles.
@@ -64,8 +65,10 @@ public:
 
     bool hasUnsavedChanges() const { return !history_.isClean(); }
     // Writes both trees to the data file; the book is saved as it is now and the journal starts over.
-    // Throws zelmara::Error when the file cannot be written, or was unreadable at start-up.
-    void save();
+    // When something else wrote the file since it was read or saved, the user chooses first
+    // (saveUnlessChanged); false when the user cancelled, nothing written. Throws zelmara::Error when
+    // the file cannot be written, or was unreadable at start-up.
+    bool save();
     // The user gave the changes up: nothing is kept for recovery.
     void giveUpChanges();
 
@@ -77,8 +80,9 @@ private:
     UserPrompts& prompts_;
     zelmara::BookFile file_ = zelmara::BookFile::inFolder({});
     bool fileUnreadable_ = false;
-    zelmara::ArticleTree first_;  // "Морленка"
-    zelmara::ArticleTree second_; // "Дорв"
+    zelmara::BookVersion version_; // of the data file, as read or last saved
+    zelmara::ArticleTree first_;   // "Морленка"
+    zelmara::ArticleTree second_;  // "Дорв"
     EditJournal journal_;
     EditHistory history_; // after the trees, which its steps refer to
 };

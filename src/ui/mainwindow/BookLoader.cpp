@@ -11,7 +11,7 @@ BookLoader::BookLoader(const zelmara::BookFile& file) {
         zelmara::prepareHeapForBook(size);
     trees_ = std::async(std::launch::async, [file] {
         auto trees = std::make_unique<Trees>();
-        file.load(trees->first, trees->second);
+        trees->read = file.read(trees->first, trees->second);
         return trees;
     });
 }
@@ -21,8 +21,9 @@ BookLoader::~BookLoader() {
         trees_.wait();
 }
 
-void BookLoader::takeInto(zelmara::ArticleTree& first, zelmara::ArticleTree& second) {
+zelmara::BookRead BookLoader::takeInto(zelmara::ArticleTree& first, zelmara::ArticleTree& second) {
     const std::unique_ptr<Trees> trees = trees_.get();
     first.adopt(trees->first);
     second.adopt(trees->second);
+    return trees->read;
 }

@@ -21,12 +21,13 @@ public:
 
     // Waits until the book has been read and hands its nodes to the two empty trees; throws what the
     // reading threw (zelmara::Error when the file cannot be read), leaving the trees empty. Once only.
-    void takeInto(zelmara::ArticleTree& first, zelmara::ArticleTree& second);
+    zelmara::BookRead takeInto(zelmara::ArticleTree& first, zelmara::ArticleTree& second);
 
 private:
     struct Trees {
         zelmara::ArticleTree first;
         zelmara::ArticleTree second;
+        zelmara::BookRead read;
     };
 
     std::future<std::unique_ptr<Trees>> trees_;

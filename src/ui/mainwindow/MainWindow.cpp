@@ -161,10 +161,7 @@ void MainWindow::loadBook(const zelmara::BookFile& file, BookLoader* loader) {
     // Relative links of the pages are read from the data file's folder.
     articlePanel_->setLinkFolder(QFile::decodeName(file.forReading().parent_path().c_str()));
     book_->load(file, [&file, loader](zelmara::ArticleTree& first, zelmara::ArticleTree& second) {
-        if (loader)
-            loader->takeInto(first, second);
-        else
-            file.load(first, second);
+        return loader ? loader->takeInto(first, second) : file.read(first, second);
     });
     for (Subject subject : {Subject::Second, Subject::First})
         if (book_->tree(subject).count() > 0)

@@ -81,9 +81,10 @@ private:
     void onBeforeNavigate(const QString& address, bool* cancel);
     // Runs the save question; false when the data file could not be written and the window stays open.
     bool mayClose();
-    // Writes both trees to the data file after asking, when anything changed. Throws zelmara::Error
-    // when the file cannot be written; the changes are then still unsaved.
-    void saveAfterAsking();
+    // Writes both trees to the data file after asking, when anything changed; false when the user
+    // cancelled a save over a file changed meanwhile. Throws zelmara::Error when the file cannot be
+    // written; the changes are then still unsaved.
+    bool saveAfterAsking();
 
     UserPrompts& prompts_;
     EditorClipboard& clipboard_;

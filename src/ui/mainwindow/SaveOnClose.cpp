@@ -4,7 +4,6 @@
 #include "ShownArticle.h"
 #include "TreeEditor.h"
 #include "article/ArticlePanel.h"
-#include "common/Cp1251Codec.h"
 #include "common/FailureReason.h"
 #include "common/UserPrompts.h"
 #include "editing/EditedBook.h"
@@ -22,25 +21,24 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // asks again.
 bool MainWindow::mayClose() {
     try {
-        saveAfterAsking();
+        return saveAfterAsking();
     } catch (const zelmara::Error& error) {
-        prompts_.showError(fromCp1251(error.what()));
+        prompts_.showError(errorText(error));
         return false;
     } catch (const std::exception& error) {
         // Anything else, a failed allocation above all, leaves the window and the changes as they are.
         prompts_.showError(QStringLiteral("Изменения не сохранены: %1.").arg(failureReason(error)));
         return false;
     }
-    return true;
 }
 
-void MainWindow::saveAfterAsking() {
+bool MainWindow::saveAfterAsking() {
     if (!book_->hasUnsavedChanges() && !articlePanel_->isArticleModified())
-        return;
+        return true;
     if (!prompts_.ask(QStringLiteral("Сохранить изменения?"))) {
         book_->giveUpChanges();
-        return;
+        return true;
     }
     shown_->commitEdit();
-    book_->save();
+    return book_->save();
 }

@@ -120,6 +120,7 @@ private slots:
         QVERIFY(f_->dir.remove()); // the folder is gone, so nothing can be created in it
 
         f_->prompts.answers = {true};
+        f_->prompts.chosen = {QStringLiteral("Сохранить поверх")}; // the file went with the folder
         QVERIFY(!w().close());
         QVERIFY(w().isVisible());
         QCOMPARE(f_->prompts.errors.size(), 1);
