@@ -6,12 +6,12 @@
 //   search_bar_bench [BOOK_FOLDER]   (without one, a book is generated in a temporary folder)
 
 #include "BookGenerator.h"
-#include "BookSearch.h"
-#include "EditorClipboard.h"
-#include "MainWindow.h"
-#include "OpenMainWindow.h"
-#include "SearchBar.h"
-#include "UserPrompts.h"
+#include "article/EditorClipboard.h"
+#include "common/UserPrompts.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OpenMainWindow.h"
+#include "reading/BookSearch.h"
+#include "reading/SearchBar.h"
 #include "zelmara/data/DataFileLocation.h"
 
 #include <QAction>
