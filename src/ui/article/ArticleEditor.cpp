@@ -258,6 +258,7 @@ void ArticleEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void ArticleEditor::contextMenuEvent(QContextMenuEvent* event) {
+    emit contextMenuOpening(menu_, event->pos());
     menu_->exec(event->globalPos());
 }
 

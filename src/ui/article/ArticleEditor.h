@@ -49,6 +49,11 @@ public:
     void cutToClipboard();
     void pasteFromClipboard();
 
+signals:
+    // The context menu is about to open for a click at `position` (viewport coordinates); a handler
+    // may put entries of its own in it.
+    void contextMenuOpening(QMenu* menu, QPoint position);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

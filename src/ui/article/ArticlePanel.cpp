@@ -2,12 +2,18 @@
 
 #include "ArticleBrowser.h"
 #include "ArticleEditor.h"
+#include "ArticlePreview.h"
 #include "EditorToolbar.h"
+#include "MarkupProblemsPanel.h"
+#include "WritingAids.h"
 #include "common/UiLooks.h"
 #include "common/UserPrompts.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QSplitter>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 ArticlePanel::ArticlePanel(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent)
@@ -27,9 +33,19 @@ ArticlePanel::ArticlePanel(UserPrompts& prompts, EditorClipboard& clipboard, QWi
     banner_->hide();
     layout->addWidget(banner_);
 
-    editor_ = new ArticleEditor(prompts, clipboard, this);
+    // The editor and, when asked for, the page beside it.
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("editorSplitter"));
+    splitter_->setChildrenCollapsible(false);
+    editor_ = new ArticleEditor(prompts, clipboard, splitter_);
     editor_->hide();
-    layout->addWidget(editor_, 1);
+    preview_ = new ArticleBrowser(splitter_);
+    splitter_->addWidget(editor_);
+    splitter_->addWidget(preview_);
+    splitter_->hide();
+    layout->addWidget(splitter_, 1);
+    problems_ = new MarkupProblemsPanel(this);
+    layout->addWidget(problems_);
 
     browser_ = new ArticleBrowser(this);
     layout->addWidget(browser_, 1);
@@ -37,6 +53,19 @@ ArticlePanel::ArticlePanel(UserPrompts& prompts, EditorClipboard& clipboard, QWi
     toolbar_ = new EditorToolbar(*editor_, prompts, this);
     toolbar_->hide();
     layout->addWidget(toolbar_);
+
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("markupNotice"));
+    notice_->setContentsMargins(6, 2, 6, 2);
+    setTextColour(notice_, kRed);
+    notice_->hide();
+    layout->addWidget(notice_);
+
+    aids_ = new WritingAids(*editor_, *preview_, *problems_, prompts, this);
+    for (QAction* action : {aids_->previewAction(), aids_->spellingAction()})
+        addAction(action);
+    toolbar_->addActionButton(aids_->previewAction(), "previewButton", 70);
+    toolbar_->addActionButton(aids_->spellingAction(), "spellingButton", 84);
 
     connect(browser_, &ArticleBrowser::beforeNavigate, this, &ArticlePanel::beforeNavigate);
     connect(browser_, &ArticleBrowser::cannotOpen, this,
@@ -50,12 +79,16 @@ bool ArticlePanel::isEditMode() const {
 }
 
 void ArticlePanel::setEditMode(bool editing) {
+    notice_->hide();
+    if (!editing && isEditMode())
+        noteProblemsLeft();
     if (!editing) {
         editor_->setArticleText(QString());
         editor_->clearArticleModified();
     }
     toolbar_->setVisible(editing);
     banner_->setVisible(editing);
+    splitter_->setVisible(editing);
     if (editing) {
         editor_->show();
         browser_->hide();
@@ -63,6 +96,25 @@ void ArticlePanel::setEditMode(bool editing) {
         browser_->show();
         editor_->hide();
     }
+    aids_->setActive(editing);
+}
+
+void ArticlePanel::noteProblemsLeft() {
+    if (!aids_->articleEdited())
+        return;
+    const std::size_t count = aids_->problemCountNow();
+    if (count == 0)
+        return;
+    notice_->setText(QStringLiteral("Ошибок разметки в статье: %1").arg(count));
+    notice_->show();
+    // A notice, not a question: it goes by itself.
+    QTimer::singleShot(10000, notice_, &QWidget::hide);
+}
+
+void ArticlePanel::setBookLookup(std::function<int()> nodeCount,
+                                 std::function<QString(const QString& address)> linkCaption) {
+    aids_->setNodeCount(std::move(nodeCount));
+    aids_->preview().setLinkCaption(std::move(linkCaption));
 }
 
 void ArticlePanel::showPage(std::string_view body) {
@@ -82,9 +134,12 @@ bool ArticlePanel::showsArticlePage() const {
 }
 
 void ArticlePanel::loadArticle(const QString& text) {
+    if (isEditMode())
+        noteProblemsLeft();
     editor_->setArticleText(text);
     editor_->moveCaretToStart();
     editor_->clearArticleModified();
+    aids_->forgetEdits();
 }
 
 QString ArticlePanel::editedText() const {

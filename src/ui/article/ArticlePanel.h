@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ class QAction;
 class EditorClipboard;
 class EditorToolbar;
 class QLabel;
+class QSplitter;
+class MarkupProblemsPanel;
+class WritingAids;
 class UserPrompts;
 
 class ArticlePanel : public QWidget {
@@ -52,6 +56,12 @@ public:
     // An entry of the page's context menu, after the browser's own.
     void addPageAction(QAction* action);
 
+    // The book behind the writing aids: how many nodes article links may name, and what the article a
+    // link names is called.
+    void setBookLookup(std::function<int()> nodeCount,
+                       std::function<QString(const QString& address)> linkCaption);
+    WritingAids& writingAids() const { return *aids_; }
+
     // Wide enough for edit mode's toolbar in either mode, so switching modes never widens the window.
     QSize minimumSizeHint() const override;
 
@@ -64,7 +74,15 @@ signals:
     void editorTextChanged();
 
 private:
+    // Says, without stopping anyone, that the edited article left behind has markup problems.
+    void noteProblemsLeft();
+
     QLabel* banner_;
+    QSplitter* splitter_;
+    ArticleBrowser* preview_;
+    MarkupProblemsPanel* problems_;
+    WritingAids* aids_;
+    QLabel* notice_;
     ArticleEditor* editor_;
     ArticleBrowser* browser_;
     EditorToolbar* toolbar_;

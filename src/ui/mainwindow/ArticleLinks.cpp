@@ -1,6 +1,7 @@
 // A click on a link in an article page: an article link selects its node in the active tree.
 #include "MainWindow.h"
 
+#include "article/ArticlePanel.h"
 #include "common/Cp1251Codec.h"
 #include "common/UserPrompts.h"
 #include "editing/EditedBook.h"
@@ -26,4 +27,18 @@ void MainWindow::onBeforeNavigate(const QString& address, bool* cancel) {
         prompts_.showError(fromCp1251(e.what()));
     }
     *cancel = true;
+}
+
+void MainWindow::lendTreeToWritingAids() {
+    auto activeTree = [this]() -> const zelmara::ArticleTree& {
+        return (tabs_->currentIndex() == SecondSubjectTab ? secondTree_ : firstTree_)->articleTree();
+    };
+    auto caption = [activeTree](const QString& address) {
+        const auto index = zelmara::articleLinkIndex(toCp1251WithCharRefs(address));
+        const zelmara::ArticleTree& tree = activeTree();
+        if (!index || *index < 0 || *index >= tree.count())
+            return index ? QStringLiteral("Нет статьи с номером %1").arg(*index) : QString();
+        return fromCp1251(tree.nodeAt(*index).caption());
+    };
+    articlePanel_->setBookLookup([activeTree] { return activeTree().count(); }, caption);
 }

@@ -179,6 +179,7 @@ void MainWindow::showFirstArticles() {
     showFirstArticle(Subject::First);
     readingAids_->startHistory();
     connect(articlePanel_, &ArticlePanel::beforeNavigate, this, &MainWindow::onBeforeNavigate);
+    lendTreeToWritingAids();
 }
 
 // Selects the first node; an empty tree shows an empty page instead.

@@ -79,6 +79,8 @@ private:
     void onTabChanged();
     // Turns a click on an article link into a selection in the active tree and cancels the navigation.
     void onBeforeNavigate(const QString& address, bool* cancel);
+    // The edit mode's link checks and the preview's link hints read the active tree.
+    void lendTreeToWritingAids();
     // Runs the save question; false when the data file could not be written and the window stays open.
     bool mayClose();
     // Writes both trees to the data file after asking, when anything changed; false when the user
