@@ -14,7 +14,10 @@
 #include <QSplitter>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
+
 #include <QVBoxLayout>
+#include <utility>
 
 ArticlePanel::ArticlePanel(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent)
     : QWidget(parent) {
@@ -64,8 +67,24 @@ ArticlePanel::ArticlePanel(UserPrompts& prompts, EditorClipboard& clipboard, QWi
     aids_ = new WritingAids(*editor_, *preview_, *problems_, prompts, this);
     for (QAction* action : {aids_->previewAction(), aids_->spellingAction()})
         addAction(action);
-    toolbar_->addActionButton(aids_->previewAction(), "previewButton", 70);
-    toolbar_->addActionButton(aids_->spellingAction(), "spellingButton", 84);
+    // The toggles sit at the right of the banner: the toolbar has no room left within the window's
+    // least width.
+    auto* toggles = new QHBoxLayout(banner_);
+    toggles->setContentsMargins(0, 1, 4, 1);
+    toggles->setSpacing(4);
+    toggles->addStretch(1);
+    for (auto [action, name] : {std::pair{aids_->previewAction(), "previewButton"},
+                                std::pair{aids_->spellingAction(), "spellingButton"}}) {
+        auto* button = new QToolButton(banner_);
+        button->setObjectName(QLatin1String(name));
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFixedHeight(18);
+        button->setFont(font());
+        button->setPalette(palette());
+        toggles->addWidget(button);
+    }
 
     connect(browser_, &ArticleBrowser::beforeNavigate, this, &ArticlePanel::beforeNavigate);
     connect(browser_, &ArticleBrowser::cannotOpen, this,

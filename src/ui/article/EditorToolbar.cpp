@@ -3,7 +3,6 @@
 #include "ArticleEditor.h"
 #include "common/UserPrompts.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -77,7 +76,6 @@ EditorToolbar::EditorToolbar(ArticleEditor& editor, UserPrompts& prompts, QWidge
                                          QStringLiteral("Поиск текста в открытой статье"), 415, 65);
     connect(findButton, &QToolButton::clicked, this, &EditorToolbar::onFindClicked);
     findButton_ = findButton;
-    lastButton_ = findButton;
 
     viewButtonPanel_ = new QWidget(this);
     viewButtonPanel_->setObjectName(QStringLiteral("viewButtonPanel"));
@@ -99,15 +97,8 @@ void EditorToolbar::find(const QString& text) {
     editor_.moveCaretToStart();
 }
 
-void EditorToolbar::addActionButton(QAction* action, const char* name, int width) {
-    QToolButton* button = toolButton(this, name, action->text(), action->toolTip(),
-                                     lastButton_->geometry().right() + 1 + kMinimumGap, width);
-    button->setDefaultAction(action);
-    lastButton_ = button;
-}
-
 QSize EditorToolbar::minimumSizeHint() const {
-    return {lastButton_->geometry().right() + 1 + kMinimumGap + kViewButtonPanelWidth, height()};
+    return {findButton_->geometry().right() + 1 + kMinimumGap + kViewButtonPanelWidth, height()};
 }
 
 void EditorToolbar::resizeEvent(QResizeEvent*) {

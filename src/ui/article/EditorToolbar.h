@@ -7,7 +7,6 @@
 #include <QWidget>
 
 class ArticleEditor;
-class QAction;
 class QLineEdit;
 class UserPrompts;
 
@@ -19,8 +18,6 @@ public:
     // Selects the next match of `text` in the editor; when nothing more is found, says so and puts the
     // caret at the start, so the next search begins from the top. An empty text does nothing.
     void find(const QString& text);
-    // A button for `action` after the search, `width` wide, named `name`.
-    void addActionButton(QAction* action, const char* name, int width);
 
     // As wide as the controls on the left and the view button on the right need without covering
     // each other.
@@ -39,6 +36,5 @@ private:
     UserPrompts& prompts_;
     QLineEdit* searchText_;
     QWidget* findButton_;
-    QWidget* lastButton_;
     QWidget* viewButtonPanel_;
 };
