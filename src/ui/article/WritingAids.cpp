@@ -230,9 +230,11 @@ void WritingAids::refreshMarks() {
 // The word under the click, when spell-checking called it unknown: its corrections, "Добавить в
 // словарь" and "Пропустить" go first in the menu.
 void WritingAids::addSpellingEntries(QMenu* menu, QPoint position) {
+    // Deleted now, not later: the menu's own loop would keep them until after it closes. No entry's
+    // handler is running, as the menu opens from the editor's event.
     for (QAction* entry : spellingEntries_) {
         menu->removeAction(entry);
-        entry->deleteLater();
+        delete entry;
     }
     spellingEntries_.clear();
     zelmara::SpellChecker* checker = spelling_->checker();

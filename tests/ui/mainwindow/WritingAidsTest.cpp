@@ -194,9 +194,10 @@ private slots:
 
         f_->editor()->moveCaretToStart();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        // The unclosed <b> is marked where its paragraph ends, on line 2.
         const QString text = f_->editor()->toPlainText();
         QCOMPARE(f_->editor()->textCursor().position(),
-                 static_cast<int>(text.indexOf(QStringLiteral("<b>"))));
+                 static_cast<int>(text.indexOf(QStringLiteral("</p>"), text.indexOf(QStringLiteral("<b>")))));
 
         // Leaving edit mode asks nothing; a notice under the page says how many.
         QTest::keyClick(f_->editor(), Qt::Key_E, Qt::ControlModifier);
@@ -280,7 +281,8 @@ private:
         inside.setPosition(found.selectionStart() + 1);
         const QPoint at = browser->cursorRect(inside).center();
         QTest::mouseMove(browser->viewport(), at);
-        QTest::qWaitFor([browser] { return !browser->toolTip().isEmpty(); }, 3000);
+        if (!QTest::qWaitFor([browser] { return !browser->toolTip().isEmpty(); }, 3000))
+            return {};
         const QString text = browser->toolTip();
         QTest::mouseMove(browser->viewport(), QPoint(1, browser->viewport()->height() - 2));
         return text;
