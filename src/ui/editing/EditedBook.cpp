@@ -3,6 +3,7 @@
 #include "ChangedFileSave.h"
 #include "common/FailureReason.h"
 #include "common/UserPrompts.h"
+#include "zelmara/data/DataFileReader.h"
 #include "zelmara/data/DataFileWriter.h"
 #include "zelmara/data/Error.h"
 #include "zelmara/data/JournalRecovery.h"
@@ -73,7 +74,15 @@ void EditedBook::load(const zelmara::BookFile& file, const Reader& read) {
         // Temporaries that killed saves left beside the data file; none is touched while another
         // instance of the program is saving there.
         zelmara::removeStaleTemporaries(file.forWriting());
-        version_ = read(first_, second_).version;
+        const zelmara::BookRead found = read(first_, second_);
+        version_ = found.version;
+        // Every level indents every line below it in the file, so a save of such a book grows with the
+        // square of its depth; said before the user edits it.
+        if (found.deepestLevel >= zelmara::kDeeplyNested)
+            prompts_.notify(QStringLiteral("Уровней вложения статей в этой книге: %1. Каждый "
+                                           "уровень добавляет отступ к строкам файла, поэтому её "
+                                           "сохранение может занять очень много места на диске и времени.")
+                                .arg(found.deepestLevel + 1));
     } catch (const zelmara::Error& e) {
         // The book still opens, with whatever the trees hold, and will not write over that file. A named
         // file that does not exist yet has nothing to lose: the save creates it.
