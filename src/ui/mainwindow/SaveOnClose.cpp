@@ -33,8 +33,11 @@ bool MainWindow::mayClose() {
 }
 
 bool MainWindow::saveAfterAsking() {
-    if (!book_->hasUnsavedChanges() && !articlePanel_->isArticleModified())
+    // Changes undone back to the saved book leave nothing to ask about, and nothing to recover.
+    if (!book_->hasUnsavedChanges() && !articlePanel_->isArticleModified()) {
+        book_->giveUpChanges();
         return true;
+    }
     if (!prompts_.ask(QStringLiteral("Сохранить изменения?"))) {
         book_->giveUpChanges();
         return true;

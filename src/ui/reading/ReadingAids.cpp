@@ -118,8 +118,13 @@ void ReadingAids::watchTree(int tree, QAbstractItemModel& model) {
     // A branch about to go takes its history entries with it; any change makes the search index stale.
     connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this, tree, &model](const QModelIndex& parent, int first, int last) {
-                for (int row = first; row <= last; ++row)
-                    history_.forgetBranch(tree, *ArticleTreeModel::nodeOf(model.index(row, 0, parent)));
+                for (int row = first; row <= last; ++row) {
+                    const zelmara::ArticleNode& branch =
+                        *ArticleTreeModel::nodeOf(model.index(row, 0, parent));
+                    history_.forgetBranch(tree, branch);
+                    if (tree == shownTree_ && shownNode_ && shownNode_->isInSubtreeOf(branch))
+                        shownNode_ = nullptr; // printed nowhere once gone
+                }
                 search_->invalidate();
                 updateActions();
             });

@@ -157,7 +157,7 @@ private slots:
         QVERIFY(dataFile(f).contains("<Caption>Renamed</Caption>"));
     }
 
-    // A change undone back to the book as read or last saved leaves nothing to save.
+    // A change undone back to the book as read or last saved leaves nothing to save or recover.
     void changeUndoneToTheSavedBook_closesWithoutAQuestion() {
         for (const bool savedBetween : {false, true}) {
             WindowFixture f;
@@ -177,6 +177,8 @@ private slots:
             QVERIFY(f.w().close());
             QVERIFY2(f.prompts.questions.isEmpty(), qPrintable(f.prompts.questions.join(u'|')));
             QCOMPARE(dataFile(f), before);
+            // Nothing is offered back at the next start either.
+            QVERIFY(!QFile::exists(QDir(f.dir.path()).filePath(QStringLiteral("Morlenka.dat.journal"))));
         }
     }
 
