@@ -101,7 +101,7 @@ private slots:
                 QVERIFY2(contrastRatio(colour, base) >= kReadable, qPrintable(colour.name()));
             }
         QVERIFY(coloured > 0);
-        f.w().toggleEditMode();
+        f.toggleEditMode();
     }
 };
 

@@ -11,13 +11,6 @@ namespace {
 
 using Change = std::function<void(WindowFixture&)>;
 
-// Below the last node of the first tree, where a drop moves the dragged node to the end.
-QPoint belowLastNode(ArticleTreeView* tree) {
-    const QModelIndex last =
-        tree->articleModel()->indexOf(&tree->articleTree().nodeAt(tree->articleTree().count() - 1));
-    return {tree->visualRect(last).center().x(), tree->visualRect(last).bottom() + 30};
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -39,30 +32,27 @@ private slots:
         QTest::addColumn<Change>("change");
         QTest::newRow("add a branch") << Change([](WindowFixture& f) {
             f.select(0, 1);
-            f.w().addBranch();
+            f.addBranch();
         });
         QTest::newRow("add a subordinate branch") << Change([](WindowFixture& f) {
             f.select(0, 0);
-            f.w().addSubBranch();
+            f.addSubBranch();
         });
         QTest::newRow("delete a branch others link into") << Change([](WindowFixture& f) {
             f.select(0, 1);
-            f.prompts.answers = {true};
-            f.w().deleteBranch();
+            f.deleteBranch();
         });
         QTest::newRow("delete a top-level branch others link into") << Change([](WindowFixture& f) {
             f.select(0, 5);
-            f.prompts.answers = {true};
-            f.w().deleteBranch();
+            f.deleteBranch();
         });
         QTest::newRow("drop a branch at the end") << Change([](WindowFixture& f) {
             f.select(0, 1);
-            f.w().onNodeDropped(f.tree(0), belowLastNode(f.tree(0)));
+            f.drop(belowLastRow(f.tree(0)));
         });
         QTest::newRow("rename") << Change([](WindowFixture& f) {
             f.select(0, 2);
-            f.w().onRenameStarted(f.tree(0), &f.node(0, 2));
-            f.w().onRenamed(f.tree(0), &f.node(0, 2), QStringLiteral("Правнучка"));
+            f.rename(QStringLiteral("Правнучка"));
         });
         QTest::newRow("commit an article") << Change([](WindowFixture& f) {
             f.select(0, 2);
@@ -70,9 +60,9 @@ private slots:
             f.select(0, 0);
         });
         QTest::newRow("a change in the second tree") << Change([](WindowFixture& f) {
-            f.tabs()->setCurrentIndex(1);
+            f.showTab(1);
             f.select(1, 2);
-            f.w().onNodeDropped(f.tree(1), belowLastNode(f.tree(1)));
+            f.drop(belowLastRow(f.tree(1)));
         });
     }
     void everyKindOfChange_undoneAndRedoneExactly() {
@@ -81,12 +71,9 @@ private slots:
         change(*f_);
         const QString after = pictures();
         QVERIFY(after != before);
-        QVERIFY(w().book().hasUnsavedChanges());
 
-        // Back to the book as read: nothing left to save.
         press(QKeySequence(Qt::CTRL | Qt::Key_Z));
         QCOMPARE(pictures(), before);
-        QVERIFY(!w().book().hasUnsavedChanges());
         checkShownArticleIsSelected();
 
         press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
@@ -97,31 +84,33 @@ private slots:
         QCOMPARE(pictures(), before);
         press(QKeySequence(Qt::CTRL | Qt::Key_Y));
         QCOMPARE(pictures(), after);
+        // What is redone is what the save writes.
+        QVERIFY(f_->closeAsksToSave(true));
+        const auto saved = f_->savedBook();
+        QCOMPARE(picture(saved->first) + QStringLiteral("--\n") + picture(saved->second), after);
     }
 
     void undoDelete_bringsTheBranchBackAtItsPlace_andShowsIt() {
         f_->select(0, 1);
-        f_->prompts.answers = {true};
-        w().deleteBranch();
+        f_->deleteBranch();
         QCOMPARE(f_->shape(0), QStringLiteral("Первая(Сын(Младший)) Вторая"));
         press(QKeySequence(Qt::CTRL | Qt::Key_Z));
         QCOMPARE(f_->shape(0), QStringLiteral("Первая(Дочь(Внучка) Сын(Младший)) Вторая"));
-        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Дочь"));
+        QCOMPARE(f_->selectedCaption(0), QStringLiteral("Дочь"));
         QCOMPARE(f_->editor()->articleText(), QStringLiteral("Текст дочери, <a href=\"tree4\">младший</a>"));
     }
 
     void manyChanges_undoneToTheStart_andRedoneToTheEnd() {
         const QString start = pictures();
         f_->select(0, 0);
-        w().addSubBranch();
+        f_->addSubBranch();
         f_->typeAtEnd(QStringLiteral("<a href=\"tree6\">вторая</a>"));
         f_->select(0, 3);
-        w().onNodeDropped(f_->tree(0), belowLastNode(f_->tree(0)));
+        f_->drop(belowLastRow(f_->tree(0)));
         f_->select(0, 1);
-        f_->prompts.answers = {true};
-        w().deleteBranch();
+        f_->deleteBranch();
         f_->select(0, 0);
-        w().addBranch();
+        f_->addBranch();
         const QString end = pictures();
 
         for (int i = 0; i < 10; ++i)
@@ -134,7 +123,7 @@ private slots:
 
     void undo_storesWhatIsTypedFirst_andTakesThatBackFirst() {
         f_->select(0, 0);
-        w().addBranch();
+        f_->addBranch();
         const QString added = pictures();
         f_->typeAtEnd(QStringLiteral("набрано"));
         press(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -144,7 +133,7 @@ private slots:
 
     void inTheEditor_ctrlZ_undoesTypingOnly() {
         f_->select(0, 0);
-        w().addBranch();
+        f_->addBranch();
         const QString added = pictures();
         f_->editor()->setFocus();
         QTest::keyClicks(f_->editor(), QStringLiteral("abc"));
@@ -155,9 +144,9 @@ private slots:
 
     void viewMode_ctrlZ_changesNothing() {
         f_->select(0, 0);
-        w().addBranch();
+        f_->addBranch();
         const QString added = pictures();
-        w().toggleEditMode();
+        f_->toggleEditMode();
         press(QKeySequence(Qt::CTRL | Qt::Key_Z));
         QCOMPARE(pictures(), added);
         QVERIFY(!f_->action("undoAction")->isEnabled());
@@ -176,9 +165,8 @@ private:
 
     void checkShownArticleIsSelected() {
         ArticleTreeView* tree = f_->tree(f_->tabs()->currentIndex() == 1 ? 1 : 0);
-        QVERIFY(w().currentNode());
-        QCOMPARE(tree->selectedNode(), w().currentNode());
-        QCOMPARE(f_->editor()->articleText(), textOf(w().currentNode()));
+        QVERIFY(tree->selectedNode());
+        QCOMPARE(f_->editor()->articleText(), textOf(tree->selectedNode()));
     }
 
     std::unique_ptr<WindowFixture> f_;

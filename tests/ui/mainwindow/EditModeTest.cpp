@@ -4,6 +4,7 @@
 #include "article/EditorToolbar.h"
 #include "testpage/TestPage.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QToolButton>
 
@@ -18,8 +19,8 @@ private slots:
 
     void enterAndLeave_switchEveryControl() {
         f_->open();
-        w().toggleEditMode();
-        QVERIFY(w().isEditMode());
+        f_->toggleEditMode();
+        QVERIFY(f_->editModeShown());
         QVERIFY(f_->toolbar()->isVisible());
         QVERIFY(banner()->isVisible());
         QVERIFY(f_->editor()->isVisible());
@@ -34,8 +35,8 @@ private slots:
             QCOMPARE(tree->selectionBehavior(), QAbstractItemView::SelectItems);
         }
 
-        w().toggleEditMode();
-        QVERIFY(!w().isEditMode());
+        f_->toggleEditMode();
+        QVERIFY(!f_->editModeShown());
         QVERIFY(f_->toolbar()->isHidden());
         QVERIFY(banner()->isHidden());
         QVERIFY(f_->browser()->isVisible());
@@ -51,38 +52,43 @@ private slots:
 
     void enterAndLeave_withoutTyping_commitsNothing() {
         f_->open();
-        w().toggleEditMode();
+        f_->toggleEditMode();
         QCOMPARE(f_->editor()->articleText(), QStringLiteral("<p>Текст первой статьи</p>"));
         QVERIFY(!f_->editor()->isArticleModified());
         QCOMPARE(f_->editor()->textCursor().position(), 0);
-        w().toggleEditMode();
+        f_->toggleEditMode();
 
-        QVERIFY(!w().book().hasUnsavedChanges());
         QVERIFY(f_->editor()->articleText().isEmpty());
         QVERIFY(!f_->editor()->isArticleModified());
         QVERIFY2(f_->page().startsWith(QStringLiteral("ПЕРВАЯ")), qPrintable(f_->page()));
-        QCOMPARE(textOf(w().currentNode()), QStringLiteral("<p>Текст первой статьи</p>"));
+        QCOMPARE(textOf(f_->tree(0)->selectedNode()), QStringLiteral("<p>Текст первой статьи</p>"));
+        QVERIFY(!f_->closeAsksToSave());
     }
 
     void leaving_afterTyping_storesTrimmedText_showsItWithoutHeading() {
         f_->open();
-        w().toggleEditMode();
+        f_->toggleEditMode();
         f_->editor()->setArticleText(QStringLiteral("\r\n  \tНовый <b>текст</b>\r\nвторая строка \r\n\r\n"));
-        w().toggleEditMode();
+        f_->toggleEditMode();
 
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("Новый <b>текст</b>\r\nвторая строка"));
-        QVERIFY(w().book().hasUnsavedChanges());
         QCOMPARE(f_->page(), QStringLiteral("Новый текст вторая строка")); // no heading
         QVERIFY(f_->editor()->articleText().isEmpty());
         QVERIFY(!f_->editor()->isArticleModified());
+        QVERIFY(f_->closeAsksToSave(true));
+        QCOMPARE(f_->savedBook()->text(0, 0), QStringLiteral("Новый <b>текст</b>\r\nвторая строка"));
     }
 
     void commit_keepsUntrimmedTextInTheOpenEditor() {
         f_->open();
-        w().toggleEditMode();
+        f_->toggleEditMode();
         f_->editor()->setArticleText(QStringLiteral("  текст  \r\n"));
-        w().commitEditedArticle();
-        QCOMPARE(textOf(w().currentNode()), QStringLiteral("текст"));
+        // The list of links to the article counts what the editor holds, so it stores it first.
+        f_->choose("linkedArticlesAction");
+        auto* dialog = f_->child<QDialog>("linkedArticlesDialog");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!w().findChild<QDialog*>(QStringLiteral("linkedArticlesDialog")));
+        QCOMPARE(textOf(f_->tree(0)->selectedNode()), QStringLiteral("текст"));
         QCOMPARE(f_->editor()->articleText(), QStringLiteral("  текст  \r\n"));
         QVERIFY(!f_->editor()->isArticleModified());
     }
@@ -90,19 +96,19 @@ private slots:
     // Unsaved follows the edit history: a commit that stores the same text is no change.
     void commit_sameTextAsBefore_leavesNothingToSave() {
         f_->open();
-        w().toggleEditMode();
+        f_->toggleEditMode();
         f_->typeAtEnd(QStringLiteral("\r\n"));
-        w().toggleEditMode();
+        f_->toggleEditMode();
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("<p>Текст первой статьи</p>"));
-        QVERIFY(!w().book().hasUnsavedChanges());
+        QVERIFY(!f_->closeAsksToSave());
     }
 
     void deletingWholeText_leavesEmptyArticleAndEmptyPage() {
         f_->open();
-        w().toggleEditMode();
+        f_->toggleEditMode();
         f_->editor()->selectAll();
         QTest::keyClick(f_->editor(), Qt::Key_Delete);
-        w().toggleEditMode();
+        f_->toggleEditMode();
         QVERIFY(textOf(&f_->node(0, 0)).isEmpty());
         QVERIFY(f_->page().isEmpty());
 
@@ -114,35 +120,37 @@ private slots:
 
     void charactersOutsideTheCodePage_areKeptAsReferences() {
         f_->open();
-        w().toggleEditMode();
+        f_->toggleEditMode();
         f_->editor()->setArticleText(QStringLiteral("Знак € и иероглиф 中"));
-        w().toggleEditMode();
-        QCOMPARE(w().currentNode()->info()->html,
-                 toCp1251(QStringLiteral("Знак € и иероглиф &#20013;")).value());
+        f_->toggleEditMode();
         QCOMPARE(f_->page(), QStringLiteral("Знак € и иероглиф 中"));
+        QVERIFY(f_->closeAsksToSave(true));
+        QCOMPARE(f_->savedBook()->first.nodeAt(0).info()->html,
+                 toCp1251(QStringLiteral("Знак € и иероглиф &#20013;")).value());
     }
 
     void typing_thenSelectingAnotherNode_commitsIntoThePreviousOne() {
         f_->open();
-        w().toggleEditMode();
+        f_->toggleEditMode();
         QTest::keyClicks(f_->editor(), QStringLiteral("Hello "));
         f_->select(0, 5);
 
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("Hello <p>Текст первой статьи</p>"));
         QCOMPARE(textOf(&f_->node(0, 5)), QStringLiteral("Вторая статья"));
-        QCOMPARE(w().currentNode(), &f_->node(0, 5));
+        QCOMPARE(f_->tree(0)->selectedNode(), &f_->node(0, 5));
         QCOMPARE(f_->editor()->articleText(), QStringLiteral("Вторая статья"));
         QVERIFY(!f_->editor()->isArticleModified());
-        QVERIFY(w().book().hasUnsavedChanges());
+        QVERIFY(f_->closeAsksToSave(true));
+        QCOMPARE(f_->savedBook()->text(0, 0), QStringLiteral("Hello <p>Текст первой статьи</p>"));
     }
 
     void onTestTab_switchesControlsButShowsNothingAfresh() {
         f_->open();
         f_->tabs()->setCurrentIndex(2);
         QWidget* focused = w().focusWidget();
-        w().toggleEditMode();
+        f_->toggleEditMode();
 
-        QVERIFY(w().isEditMode());
+        QVERIFY(f_->editModeShown());
         QVERIFY(!f_->editor()->isVisible()); // the whole article panel is hidden on the test tab
         QVERIFY(f_->browser()->isHidden());
         QCOMPARE(f_->tree(0)->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -157,17 +165,18 @@ private slots:
 
     void onAboutTab_afterLeavingEditMode_editorStaysEmpty_andAnEditThereIsCommitted() {
         f_->open();
-        w().toggleEditMode();
-        w().toggleEditMode();
+        f_->toggleEditMode();
+        f_->toggleEditMode();
         f_->tabs()->setCurrentIndex(3);
-        w().toggleEditMode();
-        QVERIFY(w().isEditMode());
+        f_->toggleEditMode();
+        QVERIFY(f_->editModeShown());
         QVERIFY(f_->editor()->articleText().isEmpty());
 
         f_->typeAtEnd(QStringLiteral("Написано на вкладке About"));
-        w().toggleEditMode();
+        f_->toggleEditMode();
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("Написано на вкладке About"));
-        QVERIFY(w().book().hasUnsavedChanges());
+        QVERIFY(f_->closeAsksToSave(true));
+        QCOMPARE(f_->savedBook()->text(0, 0), QStringLiteral("Написано на вкладке About"));
     }
 
     void ctrlE_twice_returnsToViewModeWithEmptyEditor() {
@@ -175,31 +184,31 @@ private slots:
         w().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w()));
         QTest::keyClick(f_->tree(0), Qt::Key_E, Qt::ControlModifier);
-        QVERIFY(w().isEditMode());
+        QVERIFY(f_->editModeShown());
         QTest::keyClick(f_->editor(), Qt::Key_E, Qt::ControlModifier);
-        QVERIFY(!w().isEditMode());
+        QVERIFY(!f_->editModeShown());
         QVERIFY(f_->editor()->articleText().isEmpty());
         QVERIFY(!f_->editor()->isArticleModified());
     }
 
     void viewButton_leavesEditMode() {
         f_->open();
-        w().toggleEditMode();
+        f_->toggleEditMode();
         QTest::mouseClick(f_->child<QToolButton>("viewModeButton"), Qt::LeftButton);
-        QVERIFY(!w().isEditMode());
+        QVERIFY(!f_->editModeShown());
         QVERIFY(f_->browser()->isVisible());
     }
 
     void emptyBook_editorStillAcceptsText_commitsNothing() {
         f_->openOnFolder();
-        w().toggleEditMode();
+        f_->toggleEditMode();
         QVERIFY(f_->editor()->isVisible());
-        QCOMPARE(w().currentNode(), nullptr);
+        QVERIFY(f_->selectedCaption(0).isEmpty());
         f_->typeAtEnd(QStringLiteral("текст"));
         QCOMPARE(f_->editor()->articleText(), QStringLiteral("текст"));
-        w().toggleEditMode();
-        QVERIFY(!w().book().hasUnsavedChanges());
-        QVERIFY(!w().isEditMode());
+        f_->toggleEditMode();
+        QVERIFY(!f_->editModeShown());
+        QVERIFY(!f_->closeAsksToSave());
     }
 
 private:

@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(f_->editor()->articleText(), QStringLiteral("Слово и Слово"));
         select(0, 0);
         f_->editor()->pasteFromClipboard();
-        w().toggleEditMode();
+        f_->toggleEditMode();
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("делоСлово и Слово"));
     }
 

@@ -45,44 +45,42 @@ private slots:
         // First subject: a new branch after the first root, renamed in place and given a text.
         f_->editOn(0);
         f_->select(0, 0);
-        w().addBranch();
-        rename(f_->tree(0), QStringLiteral("Заметки редактора"));
+        f_->addBranch();
+        f_->rename(QStringLiteral("Заметки редактора"));
         f_->editor()->setFocus();
         f_->typeAtEnd(QStringLiteral("<p>Первая <b>заметка</b></p>\r\n"));
         // A branch below the node at index 1, then the node at index 2 dropped onto the new root.
         f_->select(0, 1);
-        w().addSubBranch();
+        f_->addSubBranch();
         f_->typeAtEnd(QStringLiteral("Вложенная статья"));
         f_->select(0, 2);
         ArticleTreeView* tree = f_->tree(0);
         const QModelIndex notes = tree->articleModel()->indexOf(f_->nodes(0).root(1));
         tree->scrollTo(notes);
-        w().onNodeDropped(tree, tree->visualRect(notes).center());
+        f_->drop(tree->visualRect(notes).center());
         QCOMPARE(f_->nodes(0).root(1)->childCount(), 1);
         // An article rewritten, with a character the code page lacks; the last node deleted.
         f_->select(0, 3);
         f_->editor()->selectAll();
         f_->editor()->replaceSelection(QStringLiteral("Переписано: «кавычки», знак 中"));
         f_->select(0, f_->nodes(0).count() - 1);
-        f_->prompts.answers = {true};
-        w().deleteBranch();
+        f_->deleteBranch();
 
         // Second subject: a node with children deleted, a text edited with the markup buttons.
-        f_->tabs()->setCurrentIndex(1);
+        f_->showTab(1);
         ArticleNode* withChildren = nullptr;
         for (int i = f_->nodes(1).count() - 1; i > 0 && !withChildren; --i)
             if (f_->node(1, i).hasChildren())
                 withChildren = &f_->node(1, i);
         QVERIFY(withChildren);
         f_->tree(1)->selectNode(*withChildren);
-        f_->prompts.answers = {true};
-        w().deleteBranch();
+        f_->deleteBranch();
         f_->select(1, 1);
         f_->editor()->selectAll();
         f_->editor()->replaceSelection(QStringLiteral("текст"));
         f_->editor()->selectAll();
         QTest::mouseClick(f_->child<QToolButton>("boldButton"), Qt::LeftButton);
-        f_->tabs()->setCurrentIndex(0);
+        f_->showTab(0);
         f_->typeAtEnd(QStringLiteral(" и ещё")); // left in the editor: the save commits it
         f_->prompts.answers = {true};
 
@@ -109,17 +107,6 @@ private slots:
 private:
     using ArticleNode = zelmara::ArticleNode;
     MainWindow& w() { return f_->w(); }
-
-    // Renames the tree's selected node in place, as the user does: F2, the new caption, Enter.
-    void rename(ArticleTreeView* tree, const QString& caption) {
-        QTest::keyClick(tree, Qt::Key_F2);
-        auto* editor = tree->findChild<QLineEdit*>();
-        QVERIFY(editor);
-        editor->setText(caption);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(captionOf(tree->selectedNode()), caption);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
     std::unique_ptr<WindowFixture> f_;
 };

@@ -52,8 +52,7 @@ private slots:
         f_->open(kLinkedBook);
         f_->editOn(tree);
         f_->select(tree, selected);
-        f_->prompts.answers = {true};
-        w().deleteBranch();
+        f_->deleteBranch();
         QCOMPARE(f_->prompts.questions, QStringList{question});
         QCOMPARE(textOf(nodeCaptioned(tree, linking)), linkingAfter);
     }
@@ -63,11 +62,11 @@ private slots:
         f_->editOn(0);
         // After Дочь's branch: the new node comes at 3, and Сын, Младший and Вторая move on by one.
         f_->select(0, 1);
-        w().addBranch();
+        f_->addBranch();
         QCOMPARE(textOf(nodeCaptioned(0, QStringLiteral("Дочь"))),
                  QStringLiteral("Текст дочери, <a href=\"tree5\">младший</a>"));
         f_->select(0, 6);
-        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Вторая"));
+        QCOMPARE(f_->selectedCaption(0), QStringLiteral("Вторая"));
         QCOMPARE(f_->editor()->articleText(),
                  QStringLiteral("<a href=\"tree0\">к первой</a> и <a href=\"tree4\">к сыну</a>"));
     }
@@ -78,8 +77,7 @@ private slots:
         ArticleTreeView* tree = f_->tree(0);
         f_->select(0, 3); // Сын, dragged below the last node: Вторая moves from 5 to 3
         f_->typeAtEnd(QStringLiteral(" <a href=\"tree5\">вторая</a>"));
-        const QModelIndex last = tree->articleModel()->indexOf(&f_->node(0, 5));
-        w().onNodeDropped(tree, {tree->visualRect(last).center().x(), tree->visualRect(last).bottom() + 30});
+        f_->drop(belowLastRow(tree));
         QCOMPARE(f_->shape(0), QStringLiteral("Первая(Дочь(Внучка)) Вторая Сын(Младший)"));
         QCOMPARE(textOf(nodeCaptioned(0, QStringLiteral("Сын"))),
                  QStringLiteral("<a href=\"tree3\">вторая</a>"));
@@ -92,7 +90,7 @@ private slots:
         f_->open(kLinkedBook);
         ArticleTreeView* tree = f_->tree(0);
         f_->select(0, 0); // Первая: Вторая links to it
-        w().showLinkedArticles(tree, tree->selectedNode());
+        f_->choose("linkedArticlesAction");
         auto* dialog = f_->child<LinkedArticlesDialog>("linkedArticlesDialog");
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Ссылки на статью \"Первая\""));
         auto* list = childNamed<QTreeWidget>(dialog, "linkedArticles");
@@ -102,7 +100,7 @@ private slots:
 
         emit list->itemActivated(list->topLevelItem(0), 0);
         QCOMPARE(captionOf(tree->selectedNode()), QStringLiteral("Вторая"));
-        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Вторая"));
+        QVERIFY2(f_->page().contains(QStringLiteral("к первой")), qPrintable(f_->page()));
         QTRY_VERIFY(!w().findChild<LinkedArticlesDialog*>());
     }
 
@@ -113,7 +111,7 @@ private slots:
         f_->editOn(0);
         f_->select(0, 2);
         f_->typeAtEnd(QStringLiteral(" <a href=\"tree1\">мать</a>"));
-        w().showLinkedArticles(tree, &f_->node(0, 1));
+        QVERIFY(chooseFromTreeMenu(tree, f_->rowOf(0, 1), "linkedArticlesAction"));
         auto* list = childNamed<QTreeWidget>(f_->child<LinkedArticlesDialog>("linkedArticlesDialog"),
                                              "linkedArticles");
         QCOMPARE(list->topLevelItemCount(), 2);
@@ -124,7 +122,8 @@ private slots:
 
     void linkedArticles_noneLinking_saysSo() {
         f_->open(kLinkedBook);
-        w().showLinkedArticles(f_->tree(1), &f_->node(1, 1));
+        f_->showTab(1);
+        QVERIFY(chooseFromTreeMenu(f_->tree(1), f_->rowOf(1, 1), "linkedArticlesAction"));
         auto* dialog = f_->child<LinkedArticlesDialog>("linkedArticlesDialog");
         QVERIFY(childNamed<QLabel>(dialog, "noLinkedArticles")->isVisibleTo(dialog));
         QVERIFY(!childNamed<QPushButton>(dialog, "showLinkedArticle")->isEnabled());

@@ -23,10 +23,9 @@ private slots:
         f_->readAhead = readAhead;
         f_->open();
         QCOMPARE(f_->tabs()->currentIndex(), 0);
-        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Первая"));
-        QCOMPARE(w().currentNode(), &w().book().tree(Subject::First).nodeAt(0));
-        QCOMPARE(f_->tree(0)->selectedNode(), &w().book().tree(Subject::First).nodeAt(0));
-        QCOMPARE(f_->tree(1)->selectedNode(), &w().book().tree(Subject::Second).nodeAt(0));
+        QCOMPARE(f_->selectedCaption(0), QStringLiteral("Первая"));
+        QCOMPARE(f_->tree(0)->selectedNode(), &f_->node(0, 0));
+        QCOMPARE(f_->tree(1)->selectedNode(), &f_->node(1, 0));
 
         const QString page = f_->browser()->toPlainText();
         QVERIFY2(page.startsWith(QStringLiteral("ПЕРВАЯ")), qPrintable(page));
@@ -82,43 +81,45 @@ private slots:
     void rightClick_selectsAndShowsNodeUnderMouse() {
         f_->open();
         ArticleTreeView* tree = f_->tree(0);
-        const ArticleNode& second = w().book().tree(Subject::First).nodeAt(5);
+        const ArticleNode& second = f_->node(0, 5);
         const QRect row = tree->visualRect(tree->articleModel()->indexOf(&second));
         QVERIFY(row.isValid());
         QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, row.center());
         QCOMPARE(tree->selectedNode(), &second);
-        QCOMPARE(w().currentNode(), &second);
         QVERIFY(f_->browser()->toPlainText().contains(QStringLiteral("Вторая статья")));
     }
 
     void tabs_subjectTabShowsThatTreesSelectedNode() {
         f_->open();
-        f_->tabs()->setCurrentIndex(1);
-        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Дорв"));
+        f_->showTab(1);
+        QCOMPARE(f_->selectedCaption(1), QStringLiteral("Дорв"));
         const QString page = f_->browser()->toPlainText();
         QVERIFY2(page.contains(QStringLiteral("ДОРВ")) && page.contains(QStringLiteral("Раздел А")) &&
                      page.contains(QStringLiteral("Раздел Б")),
                  qPrintable(page));
         QVERIFY(f_->articlePanel()->isVisible());
 
-        f_->tabs()->setCurrentIndex(0);
-        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Первая"));
+        f_->showTab(0);
+        QCOMPARE(f_->selectedCaption(0), QStringLiteral("Первая"));
         QVERIFY(f_->browser()->toPlainText().contains(QStringLiteral("Текст первой статьи")));
     }
 
     void tabs_testTabShowsCentredTestPage_aboutKeepsIt() {
         f_->open();
-        ArticleNode* current = w().currentNode();
-        f_->tabs()->setCurrentIndex(2);
+        ArticleNode* current = f_->tree(0)->selectedNode();
+        const QString page = f_->page();
+        f_->showTab(2);
         QVERIFY(f_->testPage()->isVisible());
         QVERIFY(f_->articlePanel()->isHidden());
         QCOMPARE(f_->testPage()->width(), 585);
         QCOMPARE(f_->child<QWidget>("testFrame")->pos(), QPoint(136, 130));
-        QCOMPARE(w().currentNode(), current);
+        QCOMPARE(f_->tree(0)->selectedNode(), current);
 
-        f_->tabs()->setCurrentIndex(3);
+        f_->showTab(3);
         QVERIFY(f_->testPage()->isVisible());
         QVERIFY(f_->articlePanel()->isHidden());
+        f_->showTab(0);
+        QCOMPARE(f_->page(), page);
     }
 
     void tabs_aboutAfterSubjectKeepsItsPage() {
@@ -129,7 +130,7 @@ private slots:
         QVERIFY(f_->articlePanel()->isVisible());
         QVERIFY(f_->testPage()->isHidden());
         QCOMPARE(f_->browser()->toPlainText(), page);
-        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Дорв"));
+        QCOMPARE(f_->selectedCaption(1), QStringLiteral("Дорв"));
     }
 
     // The window's minimum keeps the test page wider than its frame, so the frame is never cut (a page
@@ -169,9 +170,8 @@ private slots:
         emit f_->browser()->beforeNavigate(address, &cancel);
 
         QVERIFY(cancel);
-        QCOMPARE(captionOf(w().currentNode()), target);
-        QCOMPARE(tree->selectedNode(), w().currentNode());
-        QVERIFY(tree->isExpanded(tree->articleModel()->indexOf(w().currentNode())));
+        QCOMPARE(captionOf(tree->selectedNode()), target);
+        QVERIFY(tree->isExpanded(tree->currentIndex()));
         QVERIFY(f_->browser()->toPlainText().startsWith(target.toUpper()));
         QVERIFY(f_->prompts.errors.isEmpty());
     }
@@ -180,7 +180,7 @@ private slots:
         f_->open();
         f_->tabs()->setCurrentIndex(1); // Дорв: a page of links to its children
         f_->browser()->followLink(QStringLiteral("tree1"));
-        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Раздел А"));
+        QCOMPARE(f_->selectedCaption(1), QStringLiteral("Раздел А"));
         QVERIFY(f_->browser()->toPlainText().contains(QStringLiteral("Текст А")));
     }
 
@@ -192,7 +192,7 @@ private slots:
     void badLinkIndex_showsInvalidIndex_changesNothing() {
         QFETCH(QString, address);
         f_->open();
-        ArticleNode* current = w().currentNode();
+        ArticleNode* current = f_->tree(0)->selectedNode();
         const QString page = f_->browser()->toPlainText();
 
         bool cancel = false;
@@ -200,21 +200,22 @@ private slots:
 
         QCOMPARE(f_->prompts.errors, QStringList{QStringLiteral("Invalid index")});
         QVERIFY(cancel);
-        QCOMPARE(w().currentNode(), current);
         QCOMPARE(f_->tree(0)->selectedNode(), current);
         QCOMPARE(f_->browser()->toPlainText(), page);
     }
 
     void otherAddresses_goAheadUntouched() {
         f_->open();
-        ArticleNode* current = w().currentNode();
+        ArticleNode* current = f_->tree(0)->selectedNode();
+        const QString page = f_->browser()->toPlainText();
         for (const QString& address : {QStringLiteral("about:blank"), QStringLiteral("https://example.org/"),
                                        QStringLiteral("blankabout:tree1")}) {
             bool cancel = false;
             emit f_->browser()->beforeNavigate(address, &cancel);
             QVERIFY2(!cancel, qPrintable(address));
         }
-        QCOMPARE(w().currentNode(), current);
+        QCOMPARE(f_->tree(0)->selectedNode(), current);
+        QCOMPARE(f_->browser()->toPlainText(), page);
         QVERIFY(f_->prompts.errors.isEmpty());
     }
 
@@ -275,8 +276,11 @@ private slots:
         f_->readAhead = readAhead;
         f_->openOnFolder();
         QVERIFY(f_->prompts.errors.isEmpty());
-        QVERIFY(!w().book().fileUnreadable());
         expectEmptyStart();
+        // Nothing was there to keep: the save creates the file.
+        addBranchAndClose();
+        QVERIFY(f_->prompts.errors.isEmpty());
+        QCOMPARE(f_->savedBook()->first.count(), 1);
     }
 
     void unreadableDataFile_showsErrorAndRemembersIt_data() { readAheadRows(); }
@@ -289,22 +293,25 @@ private slots:
         QCOMPARE(f_->prompts.errors.size(), 1);
         QVERIFY2(f_->prompts.errors.first().startsWith(QStringLiteral("Cannot open file")),
                  qPrintable(f_->prompts.errors.first()));
-        QVERIFY(w().book().fileUnreadable());
         expectEmptyStart();
+        // The file it could not read is never replaced by the empty trees.
+        addBranchAndClose();
+        QCOMPARE(f_->prompts.errors.size(), 2);
+        QVERIFY2(f_->prompts.errors.last().contains(QStringLiteral("не будет перезаписан")),
+                 qPrintable(f_->prompts.errors.last()));
     }
 
     void emptyFirstSection_showsEmptyPage_secondSubjectWorks() {
         writeDataFile(f_->dir, QStringLiteral("<Morlenka></Morlenka><Dorv><Item><Caption>Один</Caption>"
                                               "<Text>Только он</Text></Item></Dorv>"));
         f_->openOnFolder();
-        QCOMPARE(w().book().tree(Subject::First).count(), 0);
-        QCOMPARE(w().currentNode(), nullptr);
+        QCOMPARE(f_->tree(0)->model()->rowCount(), 0);
         QVERIFY(f_->browser()->toPlainText().isEmpty());
 
-        f_->tabs()->setCurrentIndex(1);
-        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Один"));
-        f_->tabs()->setCurrentIndex(0);
-        QCOMPARE(w().currentNode(), nullptr);
+        f_->showTab(1);
+        QCOMPARE(f_->selectedCaption(1), QStringLiteral("Один"));
+        QVERIFY(f_->browser()->toPlainText().contains(QStringLiteral("Только он")));
+        f_->showTab(0);
         QVERIFY(f_->browser()->toPlainText().isEmpty());
     }
 
@@ -317,18 +324,22 @@ private:
         QTest::newRow("read by the window") << false;
         QTest::newRow("read while the splash shows") << true;
     }
+    void addBranchAndClose() {
+        f_->editOn(0);
+        f_->addBranch();
+        f_->closeAsksToSave(true);
+    }
     QLabel* testPageLabel(const char* name) { return childNamed<QLabel>(f_->testPage(), name); }
 
     void expectEmptyStart() {
-        QCOMPARE(w().book().tree(Subject::First).count(), 0);
-        QCOMPARE(w().book().tree(Subject::Second).count(), 0);
-        QCOMPARE(w().currentNode(), nullptr);
+        QCOMPARE(f_->tree(0)->model()->rowCount(), 0);
+        QCOMPARE(f_->tree(1)->model()->rowCount(), 0);
         QVERIFY(f_->browser()->toPlainText().isEmpty());
         QVERIFY(f_->editor()->articleText().isEmpty());
         QVERIFY(!f_->editor()->isArticleModified());
-        f_->tabs()->setCurrentIndex(1);
-        QCOMPARE(w().currentNode(), nullptr);
-        f_->tabs()->setCurrentIndex(2);
+        f_->showTab(1);
+        QVERIFY(f_->browser()->toPlainText().isEmpty());
+        f_->showTab(2);
         QCOMPARE(testPageLabel("progressLabel")->text(), QStringLiteral("1 из 138"));
     }
 

@@ -64,7 +64,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), target);
 
         QTest::keyClick(target, Qt::Key_E, Qt::ControlModifier);
-        QCOMPARE(w().isEditMode(), !fromEditMode);
+        QCOMPARE(f_->editModeShown(), !fromEditMode);
     }
 
     // Leaving edit mode with a renaming open confirms it, as the "Просмотр" button does.
@@ -74,9 +74,10 @@ private slots:
         QVERIFY(box);
         box->setText(QStringLiteral("Новое имя"));
         QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
-        QVERIFY(!w().isEditMode());
+        QVERIFY(!f_->editModeShown());
         QCOMPARE(captionOf(&f_->node(0, 0)), QStringLiteral("Новое имя"));
-        QVERIFY(w().book().hasUnsavedChanges());
+        QVERIFY(f_->closeAsksToSave(true));
+        QCOMPARE(f_->savedBook()->shape(0).section(QLatin1Char('('), 0, 0), QStringLiteral("Новое имя"));
     }
 
     void ctrlE_inSearchBox_leavesItsTextAndCaretAlone() {
@@ -86,7 +87,7 @@ private slots:
         search->setText(QStringLiteral("abc"));
         search->setCursorPosition(0);
         QTest::keyClick(search, Qt::Key_E, Qt::ControlModifier);
-        QVERIFY(!w().isEditMode());
+        QVERIFY(!f_->editModeShown());
         QCOMPARE(search->text(), QStringLiteral("abc"));
         QCOMPARE(search->cursorPosition(), 0);
     }

@@ -19,10 +19,10 @@ private slots:
     void cleanup() { f_.reset(); }
 
     void localFile_shownInPanel_choosingAnotherNodeBringsArticles() {
-        zelmara::ArticleNode* current = w().currentNode();
+        zelmara::ArticleNode* current = f_->tree(0)->selectedNode();
         f_->browser()->followLink(QStringLiteral("notes.txt"));
         QCOMPARE(f_->page(), QStringLiteral("Заметки к книге"));
-        QCOMPARE(w().currentNode(), current);
+        QCOMPARE(f_->tree(0)->selectedNode(), current);
         QVERIFY(f_->prompts.errors.isEmpty());
 
         f_->select(0, 5);

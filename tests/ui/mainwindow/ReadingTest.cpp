@@ -80,24 +80,24 @@ private slots:
         QTest::keyClick(field(), Qt::Key_Return);
         QCOMPARE(f_->tabs()->currentIndex(), 1);
         QCOMPARE(f_->tree(1)->selectedNode(), &f_->node(1, 1));
-        QCOMPARE(w().currentNode(), &f_->node(1, 1));
+        f_->expectShown(1, 1);
         QVERIFY(f_->tree(1)->isNodeExpanded(f_->node(1, 1)));
         QVERIFY2(f_->browser()->toHtml().contains(QStringLiteral("background-color:#ffff00")), "no mark");
 
         // F3 goes on to the next result, here in the first tree; Shift+F3 comes back.
         f_->action("nextResultAction")->trigger();
         QCOMPARE(f_->tabs()->currentIndex(), 0);
-        QCOMPARE(w().currentNode(), &f_->node(0, 2));
+        f_->expectShown(0, 2);
         QCOMPARE(f_->page(), QStringLiteral("ПОГОДА\nЗима без ежей"));
         f_->action("previousResultAction")->trigger();
-        QCOMPARE(w().currentNode(), &f_->node(1, 1));
+        f_->expectShown(1, 1);
 
         // A click picks a result too.
         QListView* list = f_->child<QListView>("searchResults");
         QTest::keyClick(field(), Qt::Key_Down);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(results()->index(3)).center());
-        QCOMPARE(w().currentNode(), &f_->node(0, 0));
+        f_->expectShown(0, 0);
     }
 
     void escape_closesTheBar_ctrlF_opensItInViewModeOnly() {
@@ -122,8 +122,7 @@ private slots:
 
         f_->editOn(0);
         f_->select(0, 2);
-        f_->prompts.answers = {true};
-        w().deleteBranch();
+        f_->deleteBranch();
         QTRY_COMPARE(count()->text(), QStringLiteral("Найдено: 3"));
         QVERIFY(!resultPaths().contains(QStringLiteral("Погода")));
 
@@ -151,7 +150,7 @@ private slots:
         for (const auto& [action, where] : steps) {
             action->trigger();
             QCOMPARE(f_->tabs()->currentIndex(), where.first);
-            QCOMPARE(w().currentNode(), &f_->node(where.first, where.second));
+            f_->expectShown(where.first, where.second);
             QCOMPARE(f_->tree(where.first)->selectedNode(), &f_->node(where.first, where.second));
         }
 
@@ -159,24 +158,23 @@ private slots:
         f_->tabs()->setCurrentIndex(0);
         f_->select(0, 4);
         forward->trigger();
-        QCOMPARE(w().currentNode(), &f_->node(0, 4));
+        f_->expectShown(0, 4);
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5),
                           f_->browser()->viewport()->mapToGlobal(QPointF(5, 5)), Qt::BackButton,
                           Qt::BackButton, Qt::NoModifier);
         QApplication::sendEvent(f_->browser()->viewport(), &press);
-        QCOMPARE(w().currentNode(), &f_->node(0, 1));
+        f_->expectShown(0, 1);
         forward->trigger();
 
         // "Сын" with "Младший" goes: back from "Младший"'s place skips both.
         f_->editOn(0);
         f_->select(0, 5);
         f_->select(0, 3);
-        f_->prompts.answers = {true};
-        w().deleteBranch();
+        f_->deleteBranch();
         back->trigger();
-        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Вторая"));
+        QCOMPARE(f_->selectedCaption(0), QStringLiteral("Вторая"));
         back->trigger();
-        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Дочь"));
+        QCOMPARE(f_->selectedCaption(0), QStringLiteral("Дочь"));
     }
 
     void pageMenu_offersHistoryAndPrinting_whereThereIsSomewhereToGo() {
@@ -209,7 +207,7 @@ private slots:
         f_->select(0, 1);
         QVERIFY(f_->action("goBackAction")->isEnabled());
         f_->action("goBackAction")->trigger();
-        QCOMPARE(w().currentNode(), &f_->node(0, 0));
+        f_->expectShown(0, 0);
         QVERIFY(!f_->action("goBackAction")->isEnabled());
         QVERIFY(f_->action("goForwardAction")->isEnabled());
     }

@@ -34,9 +34,9 @@ private slots:
             qPrintable(f_->prompts.questions.first()));
         QVERIFY(f_->prompts.notices.isEmpty());
         QCOMPARE(bookBytes(), held);
-        QVERIFY(w().book().hasUnsavedChanges());
 
-        // Closing asks to save, and the saved book is the recovered one; the journal goes with the save.
+        // The recovered changes are unsaved: closing asks to save, and the saved book is the recovered
+        // one; the journal goes with the save.
         f_->prompts.answers = {true};
         QVERIFY(w().close());
         QCOMPARE(f_->prompts.questions.last(), QStringLiteral("Сохранить изменения?"));
@@ -58,13 +58,14 @@ private slots:
                      QStringLiteral("не восстановлены и отложены в файл \"") + aside + QLatin1Char('"')),
                  qPrintable(f_->prompts.notices.first()));
         QCOMPARE(bookBytes(), original);
-        QVERIFY(!w().book().hasUnsavedChanges());
         QVERIFY(!QFile::exists(journal()));
 
         crash(); // nothing changed since: nothing to offer
         f_->openOnFolder();
         QVERIFY(f_->prompts.questions.isEmpty());
         QVERIFY(f_->prompts.notices.isEmpty());
+        QCOMPARE(bookBytes(), original);
+        QVERIFY(!f_->closeAsksToSave());
     }
 
     void journalOfAnotherVersionOfTheFile_isNeverApplied_butSetAside() {
@@ -110,7 +111,7 @@ private slots:
 
         f_->editOn(1);
         f_->select(1, 2);
-        w().addSubBranch();
+        f_->addSubBranch();
         f_->typeAtEnd(QStringLiteral("Вторая сессия"));
         waitForTheDraft();
         const QByteArray held = heldBytes();
@@ -127,8 +128,7 @@ private slots:
         f_->editOn(0);
         f_->select(0, 3);
         f_->typeAtEnd(QStringLiteral("Набрано только что"));
-        w().onRenameStarted(f_->tree(0), &f_->node(0, 3));
-        w().onRenamed(f_->tree(0), &f_->node(0, 3), QStringLiteral("Сын, переименованный"));
+        f_->rename(QStringLiteral("Сын, переименованный"));
         const QByteArray held = heldBytes();
         crash();
 
@@ -143,12 +143,11 @@ private slots:
         const QByteArray original = bookBytes();
         f_->editOn(0);
         f_->select(0, 1);
-        w().addSubBranch();
-        w().onRenameStarted(f_->tree(0), &f_->node(0, 3));
-        w().onRenamed(f_->tree(0), &f_->node(0, 3), QStringLiteral("Внучка вторая"));
-        w().undo();
-        w().undo();
-        w().redo();
+        f_->addSubBranch(); // at 3, below Внучка
+        f_->rename(QStringLiteral("Внучка вторая"));
+        f_->undo();
+        f_->undo();
+        f_->redo();
         const QByteArray held = heldBytes();
         crash();
 
@@ -156,7 +155,7 @@ private slots:
         f_->openOnFolder();
         QCOMPARE(bookBytes(), held);
         f_->editOn(0);
-        w().undo(); // the branch the crashed run added
+        f_->undo(); // the branch the crashed run added
         QCOMPARE(bookBytes(), original);
     }
 
@@ -169,10 +168,9 @@ private slots:
         f_->select(0, 3); // commits it
         ArticleTreeView* tree = f_->tree(0);
         const QModelIndex second = tree->articleModel()->indexOf(f_->nodes(0).root(1));
-        w().onNodeDropped(tree, tree->visualRect(second).center()); // Сын goes below Вторая
+        f_->drop(tree->visualRect(second).center()); // Сын goes below Вторая
         f_->select(0, 1);
-        f_->prompts.answers = {true};
-        w().deleteBranch(); // Дочь with Внучка: the link to Внучка now leads to Первая
+        f_->deleteBranch(); // Дочь with Внучка: the link to Внучка now leads to Первая
         const QByteArray held = heldBytes();
         QVERIFY(!held.contains("tree3\">к сыну"));
         crash();
@@ -197,12 +195,12 @@ private slots:
     void savedBook_journalsLaterChangesAgainstTheSavedFile() {
         f_->open();
         f_->editOn(0);
-        w().addBranch();
+        f_->addBranch();
         f_->prompts.answers = {true};
         QVERIFY(w().close());
         f_->openOnFolder();
         f_->editOn(0);
-        w().addBranch();
+        f_->addBranch();
         const QByteArray held = heldBytes();
         crash();
 
@@ -237,11 +235,13 @@ private slots:
         QCOMPARE(prompts.notices.size(), 1);
         QVERIFY2(prompts.notices.first().contains(QStringLiteral("другая запущенная копия")),
                  qPrintable(prompts.notices.first()));
-        childNamed<QAction>(second.get(), "editModeAction")->trigger();
-        childNamed<QAction>(second.get(), "addBranchAction")->trigger();
-        QVERIFY(second->book().hasUnsavedChanges());
+        // An edit in the second window, given up when it closes.
+        QVERIFY(pressKeys(second.get(), QKeySequence(Qt::CTRL | Qt::Key_E)));
+        QVERIFY(chooseFromTreeMenu(childNamed<ArticleTreeView>(second.get(), "firstSubjectTree"),
+                                   "addBranchAction"));
         prompts.answers = {false};
         QVERIFY(second->close());
+        QCOMPARE(prompts.questions, QStringList{QStringLiteral("Сохранить изменения?")});
         QCOMPARE(journalBytes(), journalBefore);
     }
 
@@ -252,13 +252,11 @@ private:
     void editALittleOfEverything() {
         f_->editOn(0);
         f_->select(0, 5);
-        w().addBranch();
-        w().onRenameStarted(f_->tree(0), &f_->node(0, 6));
-        w().onRenamed(f_->tree(0), &f_->node(0, 6), QStringLiteral("Переименованная"));
+        f_->addBranch();
+        f_->rename(QStringLiteral("Переименованная"));
         f_->typeAtEnd(QStringLiteral("<p>Текст новой ветви</p>"));
         f_->select(0, 1); // commits it
-        f_->prompts.answers.append(true);
-        w().deleteBranch();
+        f_->deleteBranch();
         f_->select(0, 0);
         f_->typeAtEnd(QStringLiteral("\r\nДописано, не сохранено ☺ "));
         waitForTheDraft();
@@ -274,13 +272,12 @@ private:
     }
 
     QByteArray bookBytes() {
-        return QByteArray::fromStdString(
-            zelmara::bookBytes(w().book().tree(Subject::First), w().book().tree(Subject::Second)));
+        return QByteArray::fromStdString(zelmara::bookBytes(f_->nodes(0), f_->nodes(1)));
     }
 
     // What a save would write now: the trees, with the editor's text committed to its article.
     QByteArray heldBytes() {
-        zelmara::ArticleNode* node = w().currentNode();
+        zelmara::ArticleNode* node = f_->activeTree()->selectedNode();
         if (!node || !f_->editor()->isArticleModified())
             return bookBytes();
         std::string kept = std::exchange(node->info()->html,

@@ -49,7 +49,7 @@ private slots:
                 break;
         }
         QCOMPARE(picture(f_->nodes(0)) + picture(f_->nodes(1)), original);
-        w().toggleEditMode();
+        f_->toggleEditMode();
         QCOMPARE(followEveryLink(), targets);
     }
 
@@ -71,29 +71,26 @@ private:
         dropOnto(tree, nodes.nodeAt(nodes.count() / 2), &nodes.nodeAt(1), false);
         // New branches near the top, one of them deleted again.
         f_->select(treeIndex, 1);
-        w().addSubBranch();
+        f_->addSubBranch();
         f_->select(treeIndex, 0);
-        w().addBranch();
-        f_->prompts.answers = {true};
-        w().deleteBranch();
+        f_->addBranch();
+        f_->deleteBranch();
         f_->select(treeIndex, 0);
-        w().addBranch();
-        w().toggleEditMode();
+        f_->addBranch();
+        f_->toggleEditMode();
     }
 
     void dropOnto(ArticleTreeView* tree, ArticleNode& dragged, const ArticleNode* target, bool indentation) {
         tree->expandAll();
         tree->selectNode(dragged);
         const QRect row = tree->visualRect(tree->articleModel()->indexOf(target));
-        w().onNodeDropped(tree, indentation ? QPoint(row.left() - 4, row.center().y()) : row.center());
+        QVERIFY(dropSelectedNode(tree, indentation ? QPoint(row.left() - 4, row.center().y()) : row.center()));
     }
 
     void dropBelowLastNode(ArticleTreeView* tree, ArticleNode& dragged) {
         tree->expandAll();
         tree->selectNode(dragged);
-        zelmara::ArticleTree& nodes = tree->articleTree();
-        const QRect last = tree->visualRect(tree->articleModel()->indexOf(&nodes.nodeAt(nodes.count() - 1)));
-        w().onNodeDropped(tree, {last.center().x(), last.bottom() + 30});
+        QVERIFY(dropSelectedNode(tree, belowLastRow(tree)));
     }
 
     // Clicks every article link of every article, in view mode on its subject's tab, and notes the

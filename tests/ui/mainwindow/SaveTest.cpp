@@ -34,8 +34,8 @@ private slots:
     void nothingChanged_closesWithoutAsking_fileUntouched() {
         f_->open();
         const QByteArray before = fileBytes();
-        w().toggleEditMode(); // in and out of edit mode, typing nothing
-        w().toggleEditMode();
+        f_->toggleEditMode(); // in and out of edit mode, typing nothing
+        f_->toggleEditMode();
         f_->select(0, 3);
 
         QVERIFY(w().close());
@@ -47,7 +47,7 @@ private slots:
         f_->open();
         const QByteArray before = fileBytes();
         f_->editOn(0);
-        w().addBranch();
+        f_->addBranch();
         f_->prompts.answers = {false};
 
         QVERIFY(w().close());
@@ -59,7 +59,7 @@ private slots:
         f_->open(kOneArticle);
         f_->editOn(0);
         f_->editor()->setArticleText(QStringLiteral("Новый <b>текст</b> & всё\r\n\r\n"));
-        QVERIFY(!w().book().hasUnsavedChanges());
+        QVERIFY(f_->editor()->isArticleModified()); // typed, not yet stored in the article
         f_->prompts.answers = {true};
 
         QVERIFY(w().close());
@@ -80,23 +80,21 @@ private slots:
                                                 "</Dorv>\r\n"
                                                 "</MorlenkaDorv>\r\n");
         QCOMPARE(fileBytes(), QByteArray::fromStdString(toCp1251(expected).value()));
-        QVERIFY(!w().book().hasUnsavedChanges());
         QVERIFY(!f_->editor()->isArticleModified());
+        QVERIFY(!f_->closeAsksToSave()); // nothing is left unsaved
     }
 
     void answerYes_writesBothTreesAsTheyNowAre() {
         f_->open();
         f_->editOn(0);
         f_->select(0, 5);
-        w().addSubBranch();
+        f_->addSubBranch();
         f_->typeAtEnd(QStringLiteral("Статья <i>новой</i> ветви"));
         f_->select(0, 1);
-        f_->prompts.answers = {true};
-        w().deleteBranch();
-        f_->tabs()->setCurrentIndex(1);
+        f_->deleteBranch();
+        f_->showTab(1);
         f_->select(1, 1);
-        w().onRenameStarted(f_->tree(1), &f_->node(1, 1));
-        w().onRenamed(f_->tree(1), &f_->node(1, 1), QStringLiteral("Раздел первый"));
+        f_->rename(QStringLiteral("Раздел первый"));
 
         // The same changes made to the trees read from the original file.
         zelmara::ArticleTree first;
@@ -116,7 +114,7 @@ private slots:
     void failedWrite_showsError_keepsWindowOpen_andTheNextCloseAsksAgain() {
         f_->open();
         f_->editOn(0);
-        w().addBranch();
+        f_->addBranch();
         QVERIFY(f_->dir.remove()); // the folder is gone, so nothing can be created in it
 
         f_->prompts.answers = {true};
@@ -126,8 +124,8 @@ private slots:
         QCOMPARE(f_->prompts.errors.size(), 1);
         QVERIFY2(f_->prompts.errors.first().startsWith(QStringLiteral("Cannot create file")),
                  qPrintable(f_->prompts.errors.first()));
-        QVERIFY(w().book().hasUnsavedChanges());
 
+        // The changes are still unsaved: the next close asks again.
         f_->prompts.answers = {false};
         QVERIFY(w().close());
         QCOMPARE(f_->prompts.questions.size(), 2);
@@ -139,7 +137,7 @@ private slots:
         f_->openOnFolder();
         QCOMPARE(f_->prompts.errors.size(), 1);
         f_->editOn(0);
-        w().addBranch();
+        f_->addBranch();
 
         f_->prompts.answers = {true};
         QVERIFY(!w().close());
@@ -180,9 +178,8 @@ private slots:
         f_->open();
         const QByteArray before = fileBytes();
         f_->editOn(0);
-        w().addBranch();
-        const std::uintmax_t size =
-            zelmara::bookSize(w().book().tree(Subject::First), w().book().tree(Subject::Second));
+        f_->addBranch();
+        const std::uintmax_t size = zelmara::bookSize(f_->nodes(0), f_->nodes(1));
         const QString cannotCreate =
             QStringLiteral("Cannot create file \"%1\". ")
                 .arg(QFile::decodeName(zelmara::dataFileForWriting(folderPath(f_->dir)).c_str()));
@@ -208,7 +205,6 @@ private slots:
         };
         QCOMPARE(f_->prompts.errors, QStringList{expected[static_cast<int>(fault)]});
         QVERIFY(w().isVisible());
-        QVERIFY(w().book().hasUnsavedChanges());
         QCOMPARE(fileBytes(), before);
         // Nothing stray; the journal of the changes, still unsaved, stays.
         QCOMPARE(QDir(f_->dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -218,8 +214,8 @@ private slots:
         f_->prompts.answers = {true};
         QVERIFY(w().close());
         QCOMPARE(f_->prompts.questions.size(), 2);
-        QCOMPARE(fileBytes(), QByteArray::fromStdString(zelmara::bookBytes(
-                                  w().book().tree(Subject::First), w().book().tree(Subject::Second))));
+        QCOMPARE(fileBytes(),
+                 QByteArray::fromStdString(zelmara::bookBytes(f_->nodes(0), f_->nodes(1))));
         QCOMPARE(QDir(f_->dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{QStringLiteral("Morlenka.dat"), QStringLiteral("Morlenka.dat.1")}));
     }
@@ -233,7 +229,7 @@ private slots:
         f_->window = openMainWindow(zelmara::BookFile::named(named), f_->prompts, f_->clipboard);
         QCOMPARE(f_->shape(0), QStringLiteral("Один"));
         f_->editOn(0);
-        w().addBranch();
+        f_->addBranch();
 
         f_->prompts.answers = {true};
         QVERIFY(w().close());
@@ -251,7 +247,7 @@ private slots:
                  qPrintable(f_->prompts.errors.first()));
         QCOMPARE(f_->nodes(0).count() + f_->nodes(1).count(), 0);
         f_->editOn(0);
-        w().addBranch();
+        f_->addBranch();
 
         f_->prompts.answers = {true};
         QVERIFY(w().close());

@@ -14,12 +14,6 @@ const QString kSecondShape = QStringLiteral("Дорв(Раздел А Разде
 
 enum class Spot { Caption, Indentation, BelowLastNode, AboveClientArea };
 
-// The view's drag and drop handlers, reached without a running drag (which the platform owns).
-struct ViewEvents : ArticleTreeView {
-    static constexpr void (ArticleTreeView::*drop)(QDropEvent*) = &ViewEvents::dropEvent;
-    static constexpr void (ArticleTreeView::*dragEnter)(QDragEnterEvent*) = &ViewEvents::dragEnterEvent;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Spot)
@@ -78,17 +72,18 @@ private slots:
         f_->typeAtEnd(QStringLiteral(" (правка)"));
         const QString editedText = f_->editor()->articleText().trimmed();
 
-        w().onNodeDropped(view, pointAt(view, onto, spot));
+        f_->drop(pointAt(view, onto, spot));
 
         QCOMPARE(f_->shape(tree), shape);
         if (onto)
             QCOMPARE(view->isNodeExpanded(*onto), targetExpanded);
         QCOMPARE(view->selectedNode(), &moving);
-        QCOMPARE(w().currentNode(), &moving);
         QCOMPARE(textOf(&moving), editedText);
         QVERIFY2(f_->page().startsWith(captionOf(&moving).toUpper()), qPrintable(f_->page()));
+        QCOMPARE(f_->editor()->articleText().trimmed(), editedText);
         QVERIFY(!f_->editor()->isArticleModified());
-        QVERIFY(w().book().hasUnsavedChanges());
+        QVERIFY(f_->closeAsksToSave(true));
+        QCOMPARE(f_->savedBook()->shape(tree), shape);
     }
 
     void drop_ontoItselfOrOutsideTheTree_changesNothing_data() {
@@ -104,19 +99,19 @@ private slots:
         f_->tree(0)->selectNode(moving);
         const QString page = f_->browser()->toHtml();
 
-        w().onNodeDropped(f_->tree(0), pointAt(f_->tree(0), &moving, spot));
+        f_->drop(pointAt(f_->tree(0), &moving, spot));
 
         QCOMPARE(f_->shape(0), kFirstShape);
         QCOMPARE(f_->browser()->toHtml(), page);
-        QVERIFY(!w().book().hasUnsavedChanges());
+        QVERIFY(!f_->closeAsksToSave());
     }
 
     void drop_onAnotherTreeThanTheActiveOne_changesNothing() {
         f_->open();
         f_->editOn(0);
-        w().onNodeDropped(f_->tree(1), QPoint(5, 5));
+        dropSelectedNode(f_->tree(1), QPoint(5, 5));
         QCOMPARE(f_->shape(1), kSecondShape);
-        QVERIFY(!w().book().hasUnsavedChanges());
+        QVERIFY(!f_->closeAsksToSave());
     }
 
     void dropEvent_ofANode_reachesTheWindow_otherDataIsRefused() {
@@ -129,13 +124,13 @@ private slots:
         QMimeData text;
         text.setText(QStringLiteral("Вторая"));
         QDropEvent textDrop(onto, Qt::MoveAction, &text, Qt::LeftButton, {});
-        (view->*ViewEvents::drop)(&textDrop);
+        QCoreApplication::sendEvent(view->viewport(), &textDrop);
         QVERIFY(!textDrop.isAccepted());
         QCOMPARE(f_->shape(0), kFirstShape);
 
         std::unique_ptr<QMimeData> node(view->model()->mimeData({view->currentIndex()}));
         QDropEvent nodeDrop(onto, Qt::MoveAction, node.get(), Qt::LeftButton, {});
-        (view->*ViewEvents::drop)(&nodeDrop);
+        QCoreApplication::sendEvent(view->viewport(), &nodeDrop);
         QVERIFY(nodeDrop.isAccepted());
         QCOMPARE(f_->shape(0), QStringLiteral("Первая(Дочь(Внучка) Сын(Младший) Вторая)"));
     }
@@ -146,13 +141,11 @@ private slots:
         ArticleTreeView* view = f_->tree(0);
         std::unique_ptr<QMimeData> node(view->model()->mimeData({view->currentIndex()}));
         QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, node.get(), Qt::LeftButton, {});
-        (view->*ViewEvents::dragEnter)(&enter);
+        QCoreApplication::sendEvent(view->viewport(), &enter);
         QVERIFY(!enter.isAccepted()); // no drag of this program is running, so it comes from elsewhere
     }
 
 private:
-    MainWindow& w() { return f_->w(); }
-
     // A point of the tree's viewport at the row of `node` (or below the last row).
     static QPoint pointAt(ArticleTreeView* view, const ArticleNode* node, Spot spot) {
         if (spot == Spot::AboveClientArea)

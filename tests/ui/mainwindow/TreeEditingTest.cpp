@@ -36,7 +36,8 @@ private slots:
         QCoreApplication::sendEvent(tree->viewport(), &menuEvent);
 
         QCOMPARE(shown.count(), 1);
-        QCOMPARE(w().currentNode(), &second);
+        QCOMPARE(tree->selectedNode(), &second);
+        QCOMPARE(f_->editor()->articleText(), QStringLiteral("Вторая статья"));
         QCOMPARE(textOf(&f_->node(0, 0)), QStringLiteral("<p>Текст первой статьи</p> дописано"));
         QVERIFY(f_->action("deleteBranchAction")->isEnabled());
         QVERIFY(f_->action("addSubBranchAction")->isEnabled());
@@ -48,15 +49,16 @@ private slots:
     void popup_withoutNodes_offersOnlyAdding() {
         f_->open(QStringLiteral("<Morlenka></Morlenka><Dorv></Dorv>"));
         f_->editOn(0);
-        w().updateTreeMenu();
+        QVERIFY(!chooseFromTreeMenu(f_->tree(0), "deleteBranchAction"));
         QVERIFY(f_->action("addBranchAction")->isEnabled());
         QVERIFY(!f_->action("addSubBranchAction")->isEnabled());
         QVERIFY(!f_->action("deleteBranchAction")->isEnabled());
 
-        w().addBranch();
+        f_->addBranch();
         QCOMPARE(f_->shape(0), QStringLiteral("Новая ветвь"));
-        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Новая ветвь"));
-        w().updateTreeMenu();
+        QCOMPARE(f_->selectedCaption(0), QStringLiteral("Новая ветвь"));
+        QCOMPARE(f_->page(), QStringLiteral("НОВАЯ ВЕТВЬ"));
+        QVERIFY(chooseFromTreeMenu(f_->tree(0), nullptr));
         QVERIFY(f_->action("deleteBranchAction")->isEnabled());
         QVERIFY(f_->action("addSubBranchAction")->isEnabled());
     }
@@ -91,17 +93,18 @@ private slots:
         f_->select(tree, selected);
         f_->typeAtEnd(QStringLiteral("!"));
 
-        below ? w().addSubBranch() : w().addBranch();
+        below ? f_->addSubBranch() : f_->addBranch();
 
         QCOMPARE(f_->shape(tree), shape);
         ArticleNode* added = f_->tree(tree)->selectedNode();
         QCOMPARE(captionOf(added), QStringLiteral("Новая ветвь"));
         QVERIFY(textOf(added).isEmpty());
-        QCOMPARE(w().currentNode(), added);
         QCOMPARE(f_->page(), QStringLiteral("НОВАЯ ВЕТВЬ"));
         QVERIFY(f_->editor()->articleText().isEmpty());
-        QVERIFY(textOf(&f_->node(tree, selected)).endsWith(QLatin1Char('!'))); // committed first
-        QVERIFY(w().book().hasUnsavedChanges());
+        QVERIFY(f_->closeAsksToSave(true));
+        const auto saved = f_->savedBook();
+        QCOMPARE(saved->shape(tree), shape);
+        QVERIFY(saved->text(tree, selected).endsWith(QLatin1Char('!'))); // committed first
     }
 
     void delete_asksWithCaption_andNestedBranchesWhenThereAreAny_data() {
@@ -131,21 +134,31 @@ private slots:
         f_->open();
         f_->editOn(tree);
         f_->select(tree, selected);
+
+        f_->deleteBranch(true);
+        QCOMPARE(f_->prompts.questions, QStringList{question});
+        QCOMPARE(f_->shape(tree), shapeAfter);
+        QCOMPARE(f_->selectedCaption(tree), shownAfter);
+        QVERIFY(f_->page().startsWith(shownAfter.toUpper()));
+        QCOMPARE(f_->editor()->articleText(), textOf(f_->tree(tree)->selectedNode()));
+        QVERIFY(f_->closeAsksToSave(true));
+        QCOMPARE(f_->savedBook()->shape(tree), shapeAfter);
+    }
+
+    void deleteRefused_changesNothing_data() { delete_asksWithCaption_andNestedBranchesWhenThereAreAny_data(); }
+    void deleteRefused_changesNothing() {
+        QFETCH(int, tree);
+        QFETCH(int, selected);
+        QFETCH(QString, question);
+        f_->open();
+        f_->editOn(tree);
+        f_->select(tree, selected);
         const QString shapeBefore = f_->shape(tree);
 
-        f_->prompts.answers = {false};
-        w().deleteBranch();
+        f_->deleteBranch(false);
         QCOMPARE(f_->prompts.questions, QStringList{question});
         QCOMPARE(f_->shape(tree), shapeBefore);
-        QVERIFY(!w().book().hasUnsavedChanges());
-
-        f_->prompts.answers = {true};
-        w().deleteBranch();
-        QCOMPARE(f_->shape(tree), shapeAfter);
-        QCOMPARE(captionOf(w().currentNode()), shownAfter);
-        QCOMPARE(f_->tree(tree)->selectedNode(), w().currentNode());
-        QVERIFY(f_->page().startsWith(shownAfter.toUpper()));
-        QVERIFY(w().book().hasUnsavedChanges());
+        QVERIFY(!f_->closeAsksToSave());
     }
 
     void deleteCurrentWithUncommittedEdit_dropsTheEdit_nextPageNumbersNodesAfterTheDelete() {
@@ -153,11 +166,10 @@ private slots:
         f_->editOn(0);
         f_->select(0, 1); // Дочь, with Внучка below
         f_->typeAtEnd(QStringLiteral(" правка"));
-        f_->prompts.answers = {true};
-        w().deleteBranch();
+        f_->deleteBranch();
 
         // Сын, which has no text, lists its child under the index it has now that Дочь is gone.
-        QCOMPARE(captionOf(w().currentNode()), QStringLiteral("Сын"));
+        QCOMPARE(f_->selectedCaption(0), QStringLiteral("Сын"));
         QVERIFY2(f_->browser()->toHtml().contains(QStringLiteral("href=\"tree2\"")),
                  qPrintable(f_->browser()->toHtml()));
         QCOMPARE(captionOf(&f_->node(0, 2)), QStringLiteral("Младший"));
@@ -171,13 +183,13 @@ private slots:
                                 "<Dorv></Dorv>"));
         f_->editOn(0);
         f_->typeAtEnd(QStringLiteral("правка"));
-        f_->prompts.answers = {true};
-        w().deleteBranch();
+        f_->deleteBranch();
         QCOMPARE(f_->nodes(0).count(), 0);
-        QCOMPARE(w().currentNode(), nullptr);
+        QVERIFY(f_->selectedCaption(0).isEmpty());
         QVERIFY(f_->page().isEmpty());
         QVERIFY(f_->editor()->articleText().isEmpty());
-        QVERIFY(w().book().hasUnsavedChanges());
+        QVERIFY(f_->closeAsksToSave(true));
+        QCOMPARE(f_->savedBook()->first.count(), 0);
     }
 
     void rename_marksChangeOnlyWhenCaptionDiffers_data() {
@@ -198,13 +210,12 @@ private slots:
         const QString page = f_->page();
         ArticleNode& node = f_->node(0, 1);
 
-        w().onRenameStarted(f_->tree(0), &node);
-        w().onRenamed(f_->tree(0), &node, caption);
+        f_->rename(caption);
 
         QCOMPARE(captionOf(&node), caption);
-        QCOMPARE(w().book().hasUnsavedChanges(), changed);
         QCOMPARE(f_->page(), page); // the heading waits for the page to be composed again
         QVERIFY(f_->prompts.notices.isEmpty());
+        QCOMPARE(f_->closeAsksToSave(), changed);
     }
 
     void rename_toWhatTheFileCannotHold_isRefused_data() {
@@ -223,27 +234,31 @@ private slots:
         QFETCH(QString, named);
         f_->open();
         f_->editOn(0);
+        f_->select(0, 1);
         ArticleNode& node = f_->node(0, 1);
-        w().onRenameStarted(f_->tree(0), &node);
-        w().onRenamed(f_->tree(0), &node, caption);
+        f_->rename(caption);
 
         QCOMPARE(captionOf(&node), QStringLiteral("Дочь"));
-        QVERIFY(!w().book().hasUnsavedChanges());
         QCOMPARE(f_->prompts.notices.size(), 1);
         QVERIFY2(f_->prompts.notices.first().contains(named), qPrintable(f_->prompts.notices.first()));
+        QVERIFY(!f_->closeAsksToSave());
     }
 
     void renameInPlace_inBothTrees_confirmedByEnter_cancelledByEscape_data() {
         QTest::addColumn<int>("tree");
         QTest::addColumn<int>("node");
         QTest::addColumn<QString>("oldCaption");
-        QTest::newRow("first tree") << 0 << 5 << QStringLiteral("Вторая");
-        QTest::newRow("second tree") << 1 << 1 << QStringLiteral("Раздел А");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("first tree, Enter") << 0 << 5 << QStringLiteral("Вторая") << true;
+        QTest::newRow("first tree, Escape") << 0 << 5 << QStringLiteral("Вторая") << false;
+        QTest::newRow("second tree, Enter") << 1 << 1 << QStringLiteral("Раздел А") << true;
+        QTest::newRow("second tree, Escape") << 1 << 1 << QStringLiteral("Раздел А") << false;
     }
     void renameInPlace_inBothTrees_confirmedByEnter_cancelledByEscape() {
         QFETCH(int, tree);
         QFETCH(int, node);
         QFETCH(QString, oldCaption);
+        QFETCH(bool, confirmed);
         f_->open();
         f_->editOn(tree);
         ArticleTreeView* view = f_->tree(tree);
@@ -255,20 +270,12 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(editor->text(), oldCaption);
         editor->setText(QStringLiteral("Переименована"));
-        QTest::keyClick(editor, Qt::Key_Escape);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(index.data().toString(), oldCaption);
-        QVERIFY(!w().book().hasUnsavedChanges());
-
-        QTest::keyClick(view, Qt::Key_F2);
-        editor = view->findChild<QLineEdit*>();
-        QVERIFY(editor);
-        editor->setText(QStringLiteral("Переименована"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(index.data().toString(),
-                     QStringLiteral("Переименована")); // committed from the event loop
-        QCOMPARE(captionOf(&f_->node(tree, node)), QStringLiteral("Переименована"));
-        QVERIFY(w().book().hasUnsavedChanges());
+        QTest::keyClick(editor, confirmed ? Qt::Key_Return : Qt::Key_Escape);
+        const QString caption = confirmed ? QStringLiteral("Переименована") : oldCaption;
+        QTRY_COMPARE(index.data().toString(), caption); // committed from the event loop
+        QCOMPARE(captionOf(&f_->node(tree, node)), caption);
+        QCOMPARE(f_->closeAsksToSave(true), confirmed);
+        QCOMPARE(captionOf(&f_->savedBook()->tree(tree).nodeAt(node)), caption);
     }
 
     void leavingEditMode_confirmsAnOpenRenaming() {
@@ -279,11 +286,12 @@ private slots:
         auto* editor = f_->tree(0)->findChild<QLineEdit*>();
         QVERIFY(editor);
         editor->setText(QStringLiteral("Переименована"));
-        w().toggleEditMode();
+        f_->toggleEditMode(); // Ctrl+E in the line edit
         QCOMPARE(captionOf(&f_->node(0, 5)), QStringLiteral("Переименована"));
-        QVERIFY(w().book().hasUnsavedChanges());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!f_->tree(0)->findChild<QLineEdit*>());
+        QVERIFY(f_->closeAsksToSave(true));
+        QCOMPARE(captionOf(&f_->savedBook()->first.nodeAt(5)), QStringLiteral("Переименована"));
     }
 
     void viewMode_treesCannotBeRenamed() {
@@ -293,8 +301,6 @@ private slots:
     }
 
 private:
-    MainWindow& w() { return f_->w(); }
-
     std::unique_ptr<WindowFixture> f_;
 };
 

@@ -1,9 +1,8 @@
 #include "ScriptedEdits.h"
 
+#include "UserActions.h"
 #include "article/ArticleEditor.h"
 #include "common/Cp1251Codec.h"
-#include "editing/EditedBook.h"
-#include "mainwindow/MainWindow.h"
 #include "tree/ArticleTreeModel.h"
 #include "tree/ArticleTreeView.h"
 #include "zelmara/data/Cp1251.h"
@@ -17,20 +16,28 @@
 
 namespace {
 
-ArticleTreeView* treeOf(const MainWindow& window, int tab) {
+ArticleTreeView* treeOf(const QWidget& window, int tab) {
     return window.findChild<ArticleTreeView*>(tab == 0 ? QStringLiteral("firstSubjectTree")
                                                        : QStringLiteral("secondSubjectTree"));
 }
 
 } // namespace
 
-ScriptedEdits::ScriptedEdits(MainWindow& window, unsigned seed)
+ScriptedEdits::ScriptedEdits(QWidget& window, unsigned seed)
     : window_(window), editor_(window.findChild<ArticleEditor*>(QStringLiteral("articleEditor"))),
       tabs_(window.findChild<QTabWidget*>(QStringLiteral("tabs"))), rng_(seed) {}
 
 void ScriptedEdits::begin() {
     tabs_->setCurrentIndex(0);
-    window_.toggleEditMode();
+    toggleEditMode();
+}
+
+void ScriptedEdits::toggleEditMode() {
+    pressKeys(&window_, QKeySequence(Qt::CTRL | Qt::Key_E));
+}
+
+ArticleTreeView* ScriptedEdits::tree() const {
+    return treeOf(window_, tabs_->currentIndex());
 }
 
 // Letters of both alphabets, spaces, tags and line breaks; no "&", whose escapes a save cannot tell
@@ -54,30 +61,28 @@ void ScriptedEdits::type() {
 }
 
 void ScriptedEdits::selectSomeNode() {
-    ArticleTreeView* tree = treeOf(window_, tabs_->currentIndex());
+    ArticleTreeView* tree = this->tree();
     const int count = tree->articleTree().count();
     if (count > 0)
         tree->selectNode(tree->articleTree().nodeAt(pick(count)));
 }
 
 void ScriptedEdits::rename() {
-    ArticleTreeView* tree = treeOf(window_, tabs_->currentIndex());
-    if (zelmara::ArticleNode* node = tree->selectedNode()) {
-        window_.onRenameStarted(tree, node);
-        window_.onRenamed(tree, node, randomText(12, true));
-    }
+    ArticleTreeView* tree = this->tree();
+    if (tree->selectedNode())
+        renameSelected(tree, randomText(12, true));
 }
 
 void ScriptedEdits::deleteSomeBranch() {
     // Small branches only, so the book does not run dry within a trial.
-    ArticleTreeView* tree = treeOf(window_, tabs_->currentIndex());
+    ArticleTreeView* tree = this->tree();
     const zelmara::ArticleNode* node = tree->selectedNode();
     if (node && node->subtreeSize() <= 3 && tree->articleTree().count() > 10)
-        window_.deleteBranch();
+        chooseFromTreeMenu(tree, "deleteBranchAction");
 }
 
 void ScriptedEdits::dropOnSomeNode() {
-    ArticleTreeView* tree = treeOf(window_, tabs_->currentIndex());
+    ArticleTreeView* tree = this->tree();
     const int count = tree->articleTree().count();
     if (count < 2 || !tree->selectedNode())
         return;
@@ -86,7 +91,7 @@ void ScriptedEdits::dropOnSomeNode() {
     QCoreApplication::processEvents();
     const QRect row = tree->visualRect(target);
     if (row.isValid())
-        window_.onNodeDropped(tree, row.center());
+        dropSelectedNode(tree, row.center());
 }
 
 void ScriptedEdits::step() {
@@ -96,9 +101,9 @@ void ScriptedEdits::step() {
     else if (choice < 58)
         selectSomeNode();
     else if (choice < 64)
-        window_.addBranch();
+        chooseFromTreeMenu(tree(), "addBranchAction");
     else if (choice < 69)
-        window_.addSubBranch();
+        chooseFromTreeMenu(tree(), "addSubBranchAction");
     else if (choice < 76)
         rename();
     else if (choice < 80)
@@ -106,29 +111,28 @@ void ScriptedEdits::step() {
     else if (choice < 84)
         dropOnSomeNode();
     else if (choice < 90)
-        window_.undo();
+        pressKeysIn(tree(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     else if (choice < 93)
-        window_.redo();
+        pressKeysIn(tree(), QKeySequence(Qt::CTRL | Qt::Key_Y));
     else if (choice < 96)
         tabs_->setCurrentIndex(1 - tabs_->currentIndex());
     else {
         // Out of edit mode and back: leaving commits the article.
-        window_.toggleEditMode();
-        window_.toggleEditMode();
+        toggleEditMode();
+        toggleEditMode();
     }
     QCoreApplication::processEvents();
 }
 
 QByteArray ScriptedEdits::held() const {
-    EditedBook& book = window_.book();
-    zelmara::ArticleNode* node = window_.currentNode();
+    zelmara::ArticleTree& first = treeOf(window_, 0)->articleTree();
+    zelmara::ArticleTree& second = treeOf(window_, 1)->articleTree();
+    zelmara::ArticleNode* node = tree()->selectedNode(); // the article in the editor
     if (!node || !editor_->isArticleModified())
-        return QByteArray::fromStdString(
-            zelmara::bookBytes(book.tree(Subject::First), book.tree(Subject::Second)));
+        return QByteArray::fromStdString(zelmara::bookBytes(first, second));
     std::string kept =
         std::exchange(node->info()->html, zelmara::trim(toCp1251WithCharRefs(editor_->articleText())));
-    QByteArray bytes =
-        QByteArray::fromStdString(zelmara::bookBytes(book.tree(Subject::First), book.tree(Subject::Second)));
+    QByteArray bytes = QByteArray::fromStdString(zelmara::bookBytes(first, second));
     node->info()->html = std::move(kept);
     return bytes;
 }

@@ -9,12 +9,13 @@
 #include <random>
 
 class ArticleEditor;
-class MainWindow;
+class ArticleTreeView;
 class QTabWidget;
+class QWidget;
 
 class ScriptedEdits {
 public:
-    ScriptedEdits(MainWindow& window, unsigned seed);
+    ScriptedEdits(QWidget& window, unsigned seed);
 
     // Enters edit mode on the first subject, the state before the first step.
     void begin();
@@ -30,8 +31,11 @@ private:
     void rename();
     void deleteSomeBranch();
     void dropOnSomeNode();
+    void toggleEditMode();
+    // The tree of the subject tab on show.
+    ArticleTreeView* tree() const;
 
-    MainWindow& window_;
+    QWidget& window_;
     ArticleEditor* editor_;
     QTabWidget* tabs_;
     std::mt19937 rng_;
