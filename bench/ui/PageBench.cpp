@@ -127,7 +127,7 @@ public:
     // Clicks the node's row in the first tree and returns when the browser has painted its page.
     void clickAndPaint(int index) {
         const zelmara::ArticleNode& node = tree->articleTree().nodeAt(index);
-        if (window->currentNode() == &node)
+        if (tree->selectedNode() == &node)
             return; // a click would change nothing
         const QModelIndex row = tree->articleModel()->indexOf(&node);
         tree->scrollTo(row);
@@ -137,8 +137,10 @@ public:
         waitForPaint(*browserPaints, before);
     }
 
+    bool inEditMode() const { return editor->isVisible(); }
+
     void toggleEditModeAndPaint() {
-        PaintCounter& shown = window->isEditMode() ? *browserPaints : *editorPaints;
+        PaintCounter& shown = inEditMode() ? *browserPaints : *editorPaints;
         const int before = shown.paints;
         QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
         waitForPaint(shown, before);
@@ -208,11 +210,11 @@ void editModeOnMegabyteArticle(benchmark::State& state, bool entering) {
     Book& b = book();
     b.clickAndPaint(b.bigIndex);
     const auto toTheOtherMode = [&] {
-        if (b.window->isEditMode() == entering)
+        if (b.inEditMode() == entering)
             b.toggleEditModeAndPaint();
     };
     timeEach(state, toTheOtherMode, [&] { b.toggleEditModeAndPaint(); });
-    if (b.window->isEditMode())
+    if (b.inEditMode())
         b.toggleEditModeAndPaint();
 }
 

@@ -9,7 +9,6 @@
 #include "article/ArticleEditor.h"
 #include "common/Cp1251Codec.h"
 #include "common/Cp1251Encoder.h"
-#include "editing/EditedBook.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OpenMainWindow.h"
 #include "tree/ArticleTreeView.h"
@@ -19,8 +18,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 
 #include <benchmark/benchmark.h>
@@ -38,6 +39,10 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+zelmara::ArticleTree& treeOf(const QWidget& window, const char* name) {
+    return window.findChild<ArticleTreeView*>(QLatin1String(name))->articleTree();
+}
+
 // The window on the large book, in edit mode, a node deep in the first tree selected.
 struct LargeBookWindow {
     QTemporaryDir dir;
@@ -49,7 +54,7 @@ struct LargeBookWindow {
     LargeBookWindow() {
         zelmara::bench::writeLargeBook(zelmara::bench::pathOf(dir.path()) / "Morlenka.dat");
         window = openMainWindow(zelmara::bench::pathOf(dir.path()), prompts, clipboard);
-        window->toggleEditMode();
+        zelmara::bench::trigger(*window, "editModeAction");
         tree = window->findChild<ArticleTreeView*>(QStringLiteral("firstSubjectTree"));
         tree->selectNode(tree->articleTree().nodeAt(tree->articleTree().count() / 2));
         QApplication::processEvents();
@@ -65,11 +70,18 @@ void BM_RenameInWindow_LargeBook(benchmark::State& state) {
     LargeBookWindow& w = largeBookWindow();
     int n = 0;
     for (auto _ : state) {
-        zelmara::ArticleNode* node = w.tree->selectedNode();
+        // Renamed in place: F2, the caption, Enter.
         const Clock::time_point start = Clock::now();
-        w.window->onRenameStarted(w.tree, node);
-        w.window->onRenamed(w.tree, node, QStringLiteral("Название %1").arg(++n));
+        QTest::keyClick(w.tree, Qt::Key_F2);
+        auto* box = w.tree->findChild<QLineEdit*>();
+        if (!box) {
+            state.SkipWithError("F2 opened no caption editor");
+            break;
+        }
+        box->setText(QStringLiteral("Название %1").arg(++n));
+        QTest::keyClick(box, Qt::Key_Return);
         state.SetIterationTime(msSince(start) / 1000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     if (w.prompts.errors > 0)
         state.SkipWithError("an error was shown");
@@ -81,8 +93,8 @@ void BM_AddAndDeleteBranchInWindow_LargeBook(benchmark::State& state) {
     LargeBookWindow& w = largeBookWindow();
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        w.window->addBranch();
-        w.window->deleteBranch();
+        zelmara::bench::trigger(*w.window, "addBranchAction");
+        zelmara::bench::trigger(*w.window, "deleteBranchAction");
         state.SetIterationTime(msSince(start) / 1000 / 2);
     }
     if (w.prompts.errors > 0)
@@ -112,7 +124,7 @@ void BM_TypingBurstIn1MBArticle(benchmark::State& state) {
     zelmara::bench::FixedAnswers prompts{true};
     zelmara::bench::NoClipboard clipboard;
     const auto window = openMainWindow(zelmara::bench::pathOf(dir.path()), prompts, clipboard);
-    window->toggleEditMode();
+    zelmara::bench::trigger(*window, "editModeAction");
     auto* editor = window->findChild<ArticleEditor*>(QStringLiteral("articleEditor"));
     QTextCursor middle = editor->textCursor();
     middle.setPosition(editor->document()->characterCount() / 2);
@@ -151,9 +163,9 @@ void BM_TypingBurstIn1MBArticle(benchmark::State& state) {
         std::vector<double> recordingsMs;
         {
             zelmara::RecoveryJournal journal(zelmara::bench::pathOf(dir.path()) / "Other.dat",
-                                             window->book().tree(Subject::First),
-                                             window->book().tree(Subject::Second), {});
-            zelmara::ArticleNode& node = *window->book().tree(Subject::First).root(0);
+                                             treeOf(*window, "firstSubjectTree"),
+                                             treeOf(*window, "secondSubjectTree"), {});
+            zelmara::ArticleNode& node = *treeOf(*window, "firstSubjectTree").root(0);
             for (int i = 0; i < 21; ++i) {
                 QTextCursor cursor = editor->textCursor();
                 cursor.insertText(QStringLiteral("ы"));

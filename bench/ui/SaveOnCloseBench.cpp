@@ -40,7 +40,7 @@ void BM_CloseWithYes_LargeBook(benchmark::State& state) {
     TimedYes prompts;
     zelmara::bench::NoClipboard clipboard;
     const auto window = openMainWindow(folder, prompts, clipboard);
-    window->toggleEditMode();
+    zelmara::bench::trigger(*window, "editModeAction");
     auto* editor = window->findChild<ArticleEditor*>(QStringLiteral("articleEditor"));
     for (auto _ : state) {
         window->show();

@@ -26,7 +26,7 @@ void openWindow(benchmark::State& state, const std::filesystem::path& folder) {
     for (auto _ : state) {
         auto window = openMainWindow(folder, prompts, clipboard);
         QApplication::processEvents(); // the first paint
-        benchmark::DoNotOptimize(window->currentNode());
+        benchmark::DoNotOptimize(window.get());
         state.PauseTiming();
         window.reset();
         QApplication::processEvents();

@@ -51,14 +51,15 @@ const std::filesystem::path& linkedBookFolder() {
 
 struct EditingWindow {
     EditingWindow() : window(openMainWindow(linkedBookFolder(), prompts, clipboard)) {
-        window->toggleEditMode();
+        zelmara::bench::trigger(*window, "editModeAction");
         tree = window->findChild<ArticleTreeView*>(QStringLiteral("firstSubjectTree"));
         QApplication::processEvents();
     }
+    void undo() { zelmara::bench::trigger(*window, "undoAction"); }
     // A new branch after the node at index 1: nearly every link of the tree moves on by one.
     void addNearTop() {
         tree->selectNode(tree->articleTree().nodeAt(1));
-        window->addBranch();
+        zelmara::bench::trigger(*window, "addBranchAction");
     }
     zelmara::bench::FixedAnswers prompts{true};
     zelmara::bench::NoClipboard clipboard;
@@ -106,9 +107,9 @@ BENCHMARK(BM_Window_FirstChangeReadsTheLinks)->Unit(benchmark::kMillisecond)->It
 void BM_Window_AddNearTop(benchmark::State& state) {
     EditingWindow w;
     w.addNearTop(); // the links are read
-    w.window->undo();
+    w.undo();
     timeEach(
-        state, [&] { w.addNearTop(); }, [&] { w.window->undo(); });
+        state, [&] { w.addNearTop(); }, [&] { w.undo(); });
 }
 BENCHMARK(BM_Window_AddNearTop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -116,7 +117,7 @@ void BM_Window_UndoAddNearTop(benchmark::State& state) {
     EditingWindow w;
     w.addNearTop();
     timeEach(
-        state, [&] { w.window->undo(); }, [&] { w.addNearTop(); });
+        state, [&] { w.undo(); }, [&] { w.addNearTop(); });
 }
 BENCHMARK(BM_Window_UndoAddNearTop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -130,9 +131,9 @@ void BM_Window_DeleteNearTop(benchmark::State& state) {
     state.counters["branch_nodes"] = nodes.nodeAt(index).subtreeSize();
     w.tree->selectNode(nodes.nodeAt(index));
     timeEach(
-        state, [&] { w.window->deleteBranch(); },
+        state, [&] { zelmara::bench::trigger(*w.window, "deleteBranchAction"); },
         [&] {
-            w.window->undo();
+            w.undo();
             w.tree->selectNode(nodes.nodeAt(index));
         });
 }
@@ -146,11 +147,11 @@ BENCHMARK(BM_Window_DeleteNearTop)
 // The list for the first article, up to the dialog filled and opened.
 void BM_Window_LinkedArticles(benchmark::State& state) {
     EditingWindow w;
-    const zelmara::ArticleNode& first = w.tree->articleTree().nodeAt(0);
-    w.window->showLinkedArticles(w.tree, &first); // the links are read
+    w.tree->selectNode(w.tree->articleTree().nodeAt(0));
+    zelmara::bench::trigger(*w.window, "linkedArticlesAction"); // the links are read
     for (auto _ : state) {
         delete w.window->findChild<LinkedArticlesDialog*>();
-        w.window->showLinkedArticles(w.tree, &first);
+        zelmara::bench::trigger(*w.window, "linkedArticlesAction");
     }
 }
 BENCHMARK(BM_Window_LinkedArticles)->Unit(benchmark::kMillisecond);

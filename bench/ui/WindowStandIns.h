@@ -6,6 +6,7 @@
 #include "article/EditorClipboard.h"
 #include "common/UserPrompts.h"
 
+#include <QAction>
 #include <QFile>
 #include <QString>
 
@@ -30,6 +31,14 @@ public:
     void copyText(const QString&) override {}
     QString text() const override { return {}; }
 };
+
+// The window's action called `name`, triggered as its menu item or its key does.
+inline void trigger(const QObject& window, const char* name) {
+    auto* action = window.findChild<QAction*>(QLatin1String(name));
+    if (!action)
+        qFatal("no action called %s", name);
+    action->trigger();
+}
 
 inline std::filesystem::path pathOf(const QString& folder) {
     return QFile::encodeName(folder).toStdString();

@@ -158,9 +158,7 @@ private:
 
     // A shortcut as the user types it, with the focus in the active tab's tree.
     void press(const QKeySequence& keys) {
-        ArticleTreeView* tree = f_->tree(f_->tabs()->currentIndex() == 1 ? 1 : 0);
-        tree->setFocus();
-        QTest::keySequence(tree, keys);
+        QVERIFY(pressKeysIn(f_->activeTree(), keys));
     }
 
     void checkShownArticleIsSelected() {

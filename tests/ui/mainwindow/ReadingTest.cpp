@@ -55,6 +55,10 @@ private slots:
         for (const QString& query : {QStringLiteral("ЁЖ"), QStringLiteral("еж")}) {
             field()->setText(query);
             QTRY_COMPARE(count()->text(), QStringLiteral("Найдено: 4"));
+            // The results show as the query is typed, with no other key.
+            QEXPECT_FAIL("", "issue 19, point 1: the list of results shows only after an arrow key",
+                         Continue);
+            QVERIFY(f_->child<QListView>("searchResults")->isVisible());
             // Then the texts, the shorter one with the same words first.
             QCOMPARE(resultPaths(),
                      (QStringList{QStringLiteral("Остров › Ежевика"), QStringLiteral("Дорв › Ёжкин двор"),
@@ -74,6 +78,8 @@ private slots:
         f_->action("searchBookAction")->trigger();
         field()->setText(QStringLiteral("ёж"));
         QTRY_COMPARE(results()->rowCount(), 4);
+        QEXPECT_FAIL("", "issue 19, point 1: the list of results shows only after an arrow key", Continue);
+        QVERIFY(f_->child<QListView>("searchResults")->isVisible());
 
         QTest::keyClick(field(), Qt::Key_Down);
         QTest::keyClick(field(), Qt::Key_Down);
@@ -94,7 +100,7 @@ private slots:
 
         // A click picks a result too.
         QListView* list = f_->child<QListView>("searchResults");
-        QTest::keyClick(field(), Qt::Key_Down);
+        QTest::keyClick(field(), Qt::Key_Down); // the list folded away when a result was shown
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(results()->index(3)).center());
         f_->expectShown(0, 0);

@@ -14,6 +14,12 @@ const QString kSecondShape = QStringLiteral("Дорв(Раздел А Разде
 
 enum class Spot { Caption, Indentation, BelowLastNode, AboveClientArea };
 
+// The view's drag and drop handlers, reached without a running drag (which the platform owns).
+struct ViewEvents : ArticleTreeView {
+    static constexpr void (ArticleTreeView::*drop)(QDropEvent*) = &ViewEvents::dropEvent;
+    static constexpr void (ArticleTreeView::*dragEnter)(QDragEnterEvent*) = &ViewEvents::dragEnterEvent;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Spot)
@@ -124,13 +130,13 @@ private slots:
         QMimeData text;
         text.setText(QStringLiteral("Вторая"));
         QDropEvent textDrop(onto, Qt::MoveAction, &text, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(view->viewport(), &textDrop);
+        (view->*ViewEvents::drop)(&textDrop);
         QVERIFY(!textDrop.isAccepted());
         QCOMPARE(f_->shape(0), kFirstShape);
 
         std::unique_ptr<QMimeData> node(view->model()->mimeData({view->currentIndex()}));
         QDropEvent nodeDrop(onto, Qt::MoveAction, node.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(view->viewport(), &nodeDrop);
+        (view->*ViewEvents::drop)(&nodeDrop);
         QVERIFY(nodeDrop.isAccepted());
         QCOMPARE(f_->shape(0), QStringLiteral("Первая(Дочь(Внучка) Сын(Младший) Вторая)"));
     }
@@ -141,7 +147,7 @@ private slots:
         ArticleTreeView* view = f_->tree(0);
         std::unique_ptr<QMimeData> node(view->model()->mimeData({view->currentIndex()}));
         QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, node.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(view->viewport(), &enter);
+        (view->*ViewEvents::dragEnter)(&enter);
         QVERIFY(!enter.isAccepted()); // no drag of this program is running, so it comes from elsewhere
     }
 

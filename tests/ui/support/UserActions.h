@@ -18,12 +18,13 @@
 
 #include <memory>
 
-// Shortcuts reach only the active window, as they do for the user.
+// Shortcuts reach only the active window, as they do for the user. (isActiveWindow() would also
+// say so while a closed menu of the window still holds the activation.)
 inline bool makeActive(QWidget* window) {
-    if (window->isActiveWindow())
+    if (QApplication::activeWindow() == window)
         return true;
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
 // Keys as the user types them, to the widget that has the focus.
@@ -80,7 +81,9 @@ inline bool chooseFromTreeMenu(ArticleTreeView* tree, QPoint point, const char* 
     // The platform follows a right click with a context menu event; QTest does not.
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, point, tree->viewport()->mapToGlobal(point));
     QCoreApplication::sendEvent(tree->viewport(), &menuEvent);
-    return chosen;
+    // The window the menu came from is the active one again, as on a desktop (the offscreen
+    // platform leaves none active after a popup).
+    return makeActive(tree->window()) && chosen;
 }
 
 inline bool chooseFromTreeMenu(ArticleTreeView* tree, const char* action) {
@@ -105,12 +108,17 @@ inline bool renameSelected(ArticleTreeView* tree, const QString& caption, Qt::Ke
     return !tree->findChild<QLineEdit*>();
 }
 
-// The drop that ends a drag of the selected node, at `point` of the tree's viewport. A drag itself
-// belongs to the platform (the offscreen one has none), so the drop event it sends is sent here.
+// The drop that ends a drag of the selected node, at `point` of the tree's viewport. A drag belongs to
+// the platform (the offscreen one has none), and the application passes a drop only to where its
+// drag entered, so the drop event is handed to the tree's own handler.
+struct TreeDropHandler : ArticleTreeView {
+    static constexpr void (ArticleTreeView::*drop)(QDropEvent*) = &TreeDropHandler::dropEvent;
+};
+
 inline bool dropSelectedNode(ArticleTreeView* tree, QPoint point) {
     const std::unique_ptr<QMimeData> node(tree->model()->mimeData({tree->currentIndex()}));
     QDropEvent drop(point, Qt::MoveAction, node.get(), Qt::LeftButton, {});
-    QCoreApplication::sendEvent(tree->viewport(), &drop);
+    (tree->*TreeDropHandler::drop)(&drop);
     return drop.isAccepted();
 }
 
