@@ -157,9 +157,7 @@ private:
     QString pictures() { return picture(f_->nodes(0)) + QStringLiteral("--\n") + picture(f_->nodes(1)); }
 
     // A shortcut as the user types it, with the focus in the active tab's tree.
-    void press(const QKeySequence& keys) {
-        QVERIFY(pressKeysIn(f_->activeTree(), keys));
-    }
+    void press(const QKeySequence& keys) { QVERIFY(pressKeysIn(f_->activeTree(), keys)); }
 
     void checkShownArticleIsSelected() {
         ArticleTreeView* tree = f_->tree(f_->tabs()->currentIndex() == 1 ? 1 : 0);

@@ -84,7 +84,8 @@ private:
         tree->expandAll();
         tree->selectNode(dragged);
         const QRect row = tree->visualRect(tree->articleModel()->indexOf(target));
-        QVERIFY(dropSelectedNode(tree, indentation ? QPoint(row.left() - 4, row.center().y()) : row.center()));
+        QVERIFY(
+            dropSelectedNode(tree, indentation ? QPoint(row.left() - 4, row.center().y()) : row.center()));
     }
 
     void dropBelowLastNode(ArticleTreeView* tree, ArticleNode& dragged) {

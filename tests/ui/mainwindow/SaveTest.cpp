@@ -214,8 +214,7 @@ private slots:
         f_->prompts.answers = {true};
         QVERIFY(w().close());
         QCOMPARE(f_->prompts.questions.size(), 2);
-        QCOMPARE(fileBytes(),
-                 QByteArray::fromStdString(zelmara::bookBytes(f_->nodes(0), f_->nodes(1))));
+        QCOMPARE(fileBytes(), QByteArray::fromStdString(zelmara::bookBytes(f_->nodes(0), f_->nodes(1))));
         QCOMPARE(QDir(f_->dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{QStringLiteral("Morlenka.dat"), QStringLiteral("Morlenka.dat.1")}));
     }

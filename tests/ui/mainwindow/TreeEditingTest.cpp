@@ -145,7 +145,9 @@ private slots:
         QCOMPARE(f_->savedBook()->shape(tree), shapeAfter);
     }
 
-    void deleteRefused_changesNothing_data() { delete_asksWithCaption_andNestedBranchesWhenThereAreAny_data(); }
+    void deleteRefused_changesNothing_data() {
+        delete_asksWithCaption_andNestedBranchesWhenThereAreAny_data();
+    }
     void deleteRefused_changesNothing() {
         QFETCH(int, tree);
         QFETCH(int, selected);
