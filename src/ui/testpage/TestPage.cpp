@@ -7,6 +7,8 @@
 #include "zelmara/constitution/Statements.h"
 #include "zelmara/constitution/TestEngine.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -46,6 +48,22 @@ int answerForDigit(const QKeyEvent* event) {
     if (others != Qt::NoModifier || event->key() < Qt::Key_1 || event->key() > Qt::Key_3)
         return -1;
     return event->key() - Qt::Key_1;
+}
+
+// -1 or +1 for the arrow keys that step through the answers, else 0.
+int arrowStep(const QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return -1;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return +1;
+    default:
+        return 0;
+    }
 }
 
 bool isEnter(const QKeyEvent* event) {
@@ -176,6 +194,7 @@ void TestPage::onRestartClicked() {
 
 void TestPage::restart() {
     engine_.restart();
+    setAnswersEnabled(true);
     clearChoice();
     nextButton_->setEnabled(false);
     showStatement();
@@ -195,6 +214,8 @@ void TestPage::onNextClicked() {
         // Only the results naming all three types are this long.
         rareResultLabel_->setVisible(result.size() == 16);
         resultPanel_->show();
+        // Covered by the result, the answers take no Tab stop.
+        setAnswersEnabled(false);
     } else {
         showStatement();
     }
@@ -211,6 +232,19 @@ void TestPage::answerWith(int index) {
     answers_->button(index)->setChecked(true);
     onAnswerChosen();
     onNextClicked();
+    showKeyboardFocus();
+}
+
+void TestPage::setAnswersEnabled(bool enabled) {
+    for (QAbstractButton* answer : answers_->buttons())
+        answer->setEnabled(enabled);
+}
+
+// After a key the reader sees where the next key acts: the focus frame, as a Tab would show it.
+void TestPage::showKeyboardFocus() {
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* focused = focusWidget())
+        focused->update();
 }
 
 void TestPage::focusAnswers() {
@@ -245,7 +279,8 @@ void TestPage::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-// Space on an answer chooses it and answers, so the arrow keys and Space take the test without the mouse.
+// The arrows choose the answer they reach, as radio buttons do once one is chosen (here also before);
+// Space on an answer chooses it and answers. So the arrows with Space or Enter take the test.
 bool TestPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -253,6 +288,14 @@ bool TestPage::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && answer >= 0) {
             if (!key->isAutoRepeat())
                 answerWith(answer);
+            return true;
+        }
+        if (const int step = arrowStep(key); step != 0 && answer >= 0) {
+            QAbstractButton* reached = answers_->button(std::clamp(answer + step, 0, 2));
+            reached->setChecked(true);
+            reached->setFocus(Qt::OtherFocusReason);
+            onAnswerChosen();
+            showKeyboardFocus();
             return true;
         }
     }

@@ -5,8 +5,8 @@
 // far and the statements.
 //
 // By keyboard: the answers have the focus whenever the page appears and after each answer; the digits
-// 1, 2 and 3 answer at once, as does Space on the answer the arrow keys have reached, and Enter answers
-// with the chosen one. The restart button is reached only on purpose (Tab, or a click).
+// 1, 2 and 3 answer at once, the arrow keys choose the answer they reach, Space answers with the focused
+// answer and Enter with the chosen one. The restart button is reached only on purpose (Tab, or a click).
 
 #include "zelmara/constitution/TestEngine.h"
 
@@ -55,6 +55,8 @@ private:
     void answerWith(int index);
     // The chosen answer, else the first, takes the focus; once the test is finished the page itself.
     void focusAnswers();
+    void setAnswersEnabled(bool enabled);
+    void showKeyboardFocus();
     void clearChoice();
     void showStatement();
     void showScores();

@@ -5,6 +5,7 @@
 #include "zelmara/constitution/TestEngine.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -189,6 +190,56 @@ private slots:
         QCOMPARE(label("progressLabel")->text(), QStringLiteral("2 из 138"));
         QCOMPARE(engine_.vataPoints, 1);
         QCOMPARE(QApplication::focusWidget(), answer(0));
+    }
+
+    void arrows_chooseTheAnswerTheyReach_enterAnswersWithIt_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("down") << QList<int>{Qt::Key_Down} << 1;
+        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 2;
+        QTest::newRow("past the last") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 2;
+        QTest::newRow("up from the first") << QList<int>{Qt::Key_Up} << 0;
+        QTest::newRow("right then left") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left} << 1;
+    }
+    void arrows_chooseTheAnswerTheyReach_enterAnswersWithIt() {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, chosen);
+        activate();
+        for (const int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(page_->chosenAnswer(), chosen);
+        QCOMPARE(QApplication::focusWidget(), answer(chosen));
+        QVERIFY(button("nextButton")->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(label("progressLabel")->text(), QStringLiteral("2 из 138"));
+        QCOMPARE(engine_.vataPoints, chosen);
+    }
+
+    // The frame around the focused answer is what tells the reader where Space and the arrows act.
+    void afterADigit_theFocusFrameShows() {
+        activate();
+        const QImage before = answer(0)->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+        QCOMPARE(QApplication::focusWidget(), answer(0));
+        QCOMPARE(page_->chosenAnswer(), -1);
+        QVERIFY2(answer(0)->grab().toImage() != before, "the focused answer looks as before");
+    }
+
+    void afterTheLastAnswer_tabReachesOnlyWhatIsInSight() {
+        activate();
+        for (int i = 0; i < 138; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+        QVERIFY(widget("resultPanel")->isVisible());
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), button("restartButton"));
+        }
+        // Back to the start, the answers take the keys again.
+        prompts_.answers = {true};
+        QTest::mouseClick(button("restartButton"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), answer(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(page_->chosenAnswer(), 1);
     }
 
     void enter_answersWithTheChosenAnswer() {
