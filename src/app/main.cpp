@@ -1,6 +1,7 @@
 // Start-up: the command line, the splash window, half a second, then the main window on the book named
 // on the command line or, without one, on the book in its usual place.
 #include "FirstPaintReport.h"
+#include "ProgramIcon.h"
 #include "SplashWindow.h"
 #include "article/QtEditorClipboard.h"
 #include "common/Cp1251Codec.h"
@@ -48,7 +49,7 @@ int main(int argc, char* argv[]) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QGuiApplication::setDesktopFileName(kAppId);
-    QApplication::setWindowIcon(QIcon::fromTheme(kAppId));
+    QApplication::setWindowIcon(programIcon());
 
     // Qt's own texts in Russian, so the message boxes read "Да" and "Нет".
     QTranslator qtTranslator;
