@@ -3,6 +3,7 @@
 #include "BookSearch.h"
 #include "SearchResultDelegate.h"
 #include "SearchResultsModel.h"
+#include "common/Cp1251Codec.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,6 +17,16 @@
 namespace {
 
 constexpr int kVisibleRows = 8;
+
+// Why a query that is not blank found nothing at once: the first character the book's code page lacks.
+QString missingCharacterNote(const QString& query) {
+    for (const char32_t c : query.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        if (!toCp1251(character))
+            return QStringLiteral("Символ «%1» не встречается в книге").arg(character);
+    }
+    return QStringLiteral("Введите слово для поиска");
+}
 
 } // namespace
 
@@ -51,6 +62,8 @@ SearchBar::SearchBar(BookSearch& search, QWidget* panel) : QWidget(panel), searc
     list_->setItemDelegate(new SearchResultDelegate(list_));
     list_->setUniformItemSizes(true);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The rows cut their text at the list's width, so a horizontal bar would only hide the last row.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->installEventFilter(this);
     list_->hide();
     layout->addWidget(list_);
@@ -65,14 +78,16 @@ SearchBar::SearchBar(BookSearch& search, QWidget* panel) : QWidget(panel), searc
     connect(closeButton, &QToolButton::clicked, this, &SearchBar::close);
     connect(&search_, &BookSearch::resultsChanged, this, &SearchBar::onResultsChanged);
 
+    // The bar takes its own room at the top of the panel, so the page's heading stays in view below it.
+    if (auto* panelLayout = qobject_cast<QBoxLayout*>(panel_->layout()))
+        panelLayout->insertWidget(0, this);
     panel_->installEventFilter(this);
     hide();
 }
 
 void SearchBar::open() {
-    placeOverPanel();
+    fitList();
     show();
-    raise();
     field_->setFocus();
     field_->selectAll();
 }
@@ -90,14 +105,18 @@ void SearchBar::activateResult(int row) {
     if (row < 0 || row >= model_->rowCount())
         return;
     list_->setCurrentIndex(model_->index(row));
-    // The list folds away so the page shows; typing or the arrow keys bring it back.
+    // A click leaves the focus in the bar, so Escape still closes it once the list has folded.
+    if (list_->hasFocus())
+        field_->setFocus();
+    // The list folds away so the page shows; a new query or the arrow keys bring it back.
+    listFolded_ = true;
     showList(false);
     emit resultActivated(row);
 }
 
 void SearchBar::showList(bool shown) {
     list_->setVisible(shown && model_->rowCount() > 0);
-    placeOverPanel();
+    fitList();
 }
 
 void SearchBar::step(int direction) {
@@ -111,28 +130,30 @@ void SearchBar::step(int direction) {
 void SearchBar::onResultsChanged() {
     const int rows = model_->rowCount();
     if (search_.key().empty())
-        count_->clear();
+        count_->setText(field_->text().isEmpty() ? QString() : missingCharacterNote(field_->text()));
     else if (!search_.isComplete())
         count_->setText(rows == 0 ? QStringLiteral("Поиск…") : QStringLiteral("Найдено: %1…").arg(rows));
     else
         count_->setText(rows == 0 ? QStringLiteral("Ничего не найдено")
                                   : QStringLiteral("Найдено: %1").arg(rows));
-    // A new query shows its results; the rest of a query's results leave the list as the reader set it.
-    const bool newQuery = search_.key() != listedKey_;
-    listedKey_ = search_.key();
-    showList(newQuery || !list_->isHidden());
+    // A new query shows its results as they come, even when its first answer has none yet; the rest of
+    // a query's results leave the list as the reader set it.
+    if (search_.key() != listedKey_) {
+        listedKey_ = search_.key();
+        listFolded_ = false;
+    }
+    showList(!listFolded_);
 }
 
-void SearchBar::placeOverPanel() {
+void SearchBar::fitList() {
     const int rows = std::min(model_->rowCount(), kVisibleRows);
     const int rowHeight = rows > 0 ? list_->sizeHintForRow(0) : 0;
     list_->setFixedHeight(std::min(rows * rowHeight + 2 * list_->frameWidth(), panel_->height() / 2));
-    setGeometry(0, 0, panel_->width(), sizeHint().height());
 }
 
 bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == panel_ && event->type() == QEvent::Resize && isVisible())
-        placeOverPanel();
+        fitList();
     if (event->type() == QEvent::KeyPress && (watched == field_ || watched == list_)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (watched == field_ && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) &&
@@ -142,6 +163,7 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
             const int next = key->key() == Qt::Key_Down ? std::min(current + 1, model_->rowCount() - 1)
                                                         : std::max(current - 1, 0);
             list_->setCurrentIndex(model_->index(next));
+            listFolded_ = false;
             showList(true);
             return true;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The bar that searches the whole book: a field, the count of results and a close button along the
-// top of the article panel, and below them the results, while there are any. It floats over the panel
-// and takes no room when closed, so the window at rest looks as it always did.
+// top of the article panel, and below them the results, while there are any. Open, it takes its room
+// above the page; closed, it takes none, so the window at rest looks as it always did.
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ class SearchResultsModel;
 class SearchBar : public QWidget {
     Q_OBJECT
 public:
-    // Lies over `panel`, following its size.
+    // Goes first in `panel`'s layout, above the page.
     SearchBar(BookSearch& search, QWidget* panel);
 
     // Shows the bar with its text selected, ready for typing.
@@ -43,7 +43,7 @@ private:
     void step(int direction);
     void showList(bool shown);
     void onResultsChanged();
-    void placeOverPanel();
+    void fitList();
 
     BookSearch& search_;
     QWidget* panel_;
@@ -52,4 +52,5 @@ private:
     QListView* list_;
     SearchResultsModel* model_;
     std::string listedKey_;
+    bool listFolded_ = false; // the reader chose a result, and the list made way for the page
 };
