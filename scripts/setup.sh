@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(build-essential cmake git qt6-base-dev qt6-translations-l10n libgtest-dev googletest
           libbenchmark-dev libstemmer-dev fonts-dejavu-core
           dpkg-dev lintian desktop-file-utils appstream
-          xvfb openbox x11-utils chromium
+          xvfb openbox x11-utils chromium poppler-utils
           libhunspell-dev hunspell-ru hunspell-en-us)
 
 missing=()

@@ -3,6 +3,7 @@
 #include "ArticlePrinting.h"
 #include "BookSearch.h"
 #include "PageZoom.h"
+#include "PdfFileName.h"
 #include "SearchBar.h"
 #include "SearchResultsModel.h"
 #include "article/ArticleBrowser.h"
@@ -194,11 +195,12 @@ void ReadingAids::printArticle() {
 void ReadingAids::saveArticlesAsPdf(bool withDescendants) {
     if (!shownNode_)
         return;
-    const QString suggested = fromCp1251(shownNode_->caption()) + QStringLiteral(".pdf");
-    const QString path = QFileDialog::getSaveFileName(&window_, QStringLiteral("Сохранить в PDF"), suggested,
-                                                      QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
+    const QString chosen =
+        QFileDialog::getSaveFileName(&window_, QStringLiteral("Сохранить в PDF"),
+                                     suggestedPdfName(shownNode_->caption()), QStringLiteral("PDF (*.pdf)"));
+    if (chosen.isEmpty())
         return;
+    const QString path = withPdfSuffix(chosen);
     const QString html = articlesForPrinting(*trees_[shownTree_], *shownNode_, withDescendants);
     if (!saveHtmlAsPdf(html, *panel_.browser()->document(), path))
         prompts_.showError(QStringLiteral("Не удалось записать файл \"%1\".").arg(path));

@@ -1,15 +1,21 @@
 // The reading aids in the running window: the whole-book search bar, back and forward, the page's zoom.
+#include "PdfWords.h"
 #include "WindowFixture.h"
 #include "reading/BookSearch.h"
 #include "reading/PageZoom.h"
 #include "reading/SearchBar.h"
 #include "reading/SearchResultsModel.h"
 
+#include <algorithm>
+
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
 
@@ -28,6 +34,18 @@ const QString kSearchBook = QStringLiteral(
     "<Item><Caption>Дорв</Caption><Text> </Text>"
     "<Item><Caption>Ёжкин двор</Caption><Text>дом</Text></Item></Item>"
     "</Dorv>");
+
+// Types Cyrillic as a keyboard layout delivers it: key events carrying the text (QTest types Latin-1
+// only).
+void typeText(QWidget* widget, const QString& text) {
+    QVERIFY(widget);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 } // namespace
 
@@ -104,6 +122,80 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(results()->index(3)).center());
         f_->expectShown(0, 0);
+    }
+
+    void typing_showsTheResultsAtOnce_aboveThePage_andEscapeStillClosesAfterAClick() {
+        f_->open(kSearchBook);
+        f_->select(0, 0);
+        QTest::keyClick(f_->window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(bar()->isVisible());
+        typeText(QApplication::focusWidget(), QStringLiteral("ёж"));
+        QCOMPARE(field()->text(), QStringLiteral("ёж"));
+        QTRY_COMPARE(count()->text(), QStringLiteral("Найдено: 4"));
+        QTRY_VERIFY(list()->isVisible());
+        QVERIFY(list()->height() >= 4 * list()->sizeHintForRow(0));
+        // The page moves down below the bar, its heading uncovered.
+        QTRY_VERIFY(pageTop(f_->browser()) >= bar()->geometry().bottom());
+
+        // A click shows the result and folds the list; Escape, wherever the focus went, closes the bar.
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualRect(results()->index(2)).center());
+        QCOMPARE(w().currentNode(), &f_->node(0, 0));
+        QTRY_VERIFY(!list()->isVisible());
+        QTRY_VERIFY(pageTop(f_->browser()) >= bar()->geometry().bottom());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!bar()->isVisible());
+        QTRY_COMPARE(pageTop(f_->browser()), 0);
+
+        // In edit mode the red banner stays in view below the bar.
+        f_->editOn(0);
+        QTest::keyClick(f_->window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(bar()->isVisible());
+        auto* banner = f_->child<QLabel>("editModeBanner");
+        QTRY_VERIFY(banner->isVisible() && pageTop(banner) >= bar()->geometry().bottom());
+    }
+
+    void queryThatCannotFind_saysWhy() {
+        f_->open(kSearchBook);
+        QTest::keyClick(f_->window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        const std::pair<QString, QString> cases[] = {
+            {QStringLiteral("   "), QStringLiteral("Введите слово для поиска")},
+            {QStringLiteral("остров😀"), QStringLiteral("Символ «😀» не встречается в книге")},
+            {QStringLiteral("€ и ∑"), QStringLiteral("Символ «∑» не встречается в книге")},
+            {QString(), QString()},
+        };
+        for (const auto& [query, note] : cases) {
+            // Pasted, as a reader brings such text in.
+            field()->clear();
+            QApplication::clipboard()->setText(query);
+            QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field()->text(), query);
+            QTRY_COMPARE(count()->text(), note);
+            QVERIFY(!list()->isVisible());
+        }
+    }
+
+    void manyResults_theListShowsEightWholeRows() {
+        QString book = QStringLiteral("<Morlenka>");
+        for (int i = 0; i < 12; ++i)
+            book += QStringLiteral("<Item><Caption>Ёж %1 с очень длинным названием, которое не помещается в "
+                                   "ширину списка результатов поиска</Caption><Text>ежи</Text></Item>")
+                        .arg(i);
+        f_->open(book + QStringLiteral("</Morlenka><Dorv></Dorv>"));
+        QTest::keyClick(f_->window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        typeText(field(), QStringLiteral("еж"));
+        QTRY_COMPARE(count()->text(), QStringLiteral("Найдено: 12"));
+        QTRY_VERIFY(list()->isVisible());
+        list()->scrollToBottom();
+        const QRect last = list()->visualRect(results()->index(results()->rowCount() - 1));
+        QVERIFY(!list()->horizontalScrollBar()->isVisible());
+        QVERIFY2(last.top() >= 0 && last.top() + last.height() <= list()->viewport()->height(),
+                 qPrintable(QStringLiteral("the last row %1+%2 in a view %3 high, %4 panel")
+                                .arg(last.top())
+                                .arg(last.height())
+                                .arg(list()->viewport()->height())
+                                .arg(f_->articlePanel()->height())));
+        QVERIFY(list()->viewport()->height() >= 8 * list()->sizeHintForRow(0));
     }
 
     void escape_closesTheBar_ctrlF_opensItInViewModeOnly() {
@@ -218,6 +310,41 @@ private slots:
         QVERIFY(f_->action("goForwardAction")->isEnabled());
     }
 
+    void savePdf_offersTheCaptionsVisibleText_andWritesThePagesTextSize() {
+        f_->open(QStringLiteral("<Morlenka><Item><Caption>a/b: \"x\" &lt;i&gt;</Caption>"
+                                "<Text>Берег моря</Text></Item></Morlenka><Dorv></Dorv>"));
+        f_->select(0, 0);
+        const double pagePoints = f_->browser()->font().pixelSize() * 72.0 / 96.0;
+        for (const char* name : {"savePdfAction", "saveBranchPdfAction"}) {
+            // The name is typed without its ending, as a reader may; the file gets it all the same.
+            const QString typed = f_->dir.filePath(QLatin1String(name));
+            QString offered;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, this, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                poll.stop();
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                offered = edit->text();
+                edit->setText(typed);
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+            poll.start(50);
+            f_->action(name)->trigger();
+            QCOMPARE(offered, QStringLiteral("a_b_ _x_ _i_.pdf"));
+            const QVector<PdfWord> words = pdfWords(typed + QStringLiteral(".pdf"));
+            QVERIFY2(!words.isEmpty(), name);
+            for (const PdfWord& word : words) {
+                if (word.text == QStringLiteral("моря"))
+                    QVERIFY2(word.box.height() > pagePoints * 0.9 && word.box.height() < pagePoints * 1.6,
+                             qPrintable(QStringLiteral("%1 pt").arg(word.box.height())));
+            }
+            QVERIFY(std::any_of(words.begin(), words.end(),
+                                [](const PdfWord& word) { return word.text == QStringLiteral("моря"); }));
+        }
+    }
+
     void zoom_isRememberedBetweenRuns_andLeavesTheTreesAlone() {
         f_->open();
         const int normal = f_->browser()->font().pixelSize();
@@ -243,6 +370,9 @@ private:
     SearchBar* bar() { return f_->child<SearchBar>("searchBar"); }
     QLineEdit* field() { return f_->child<QLineEdit>("searchField"); }
     QLabel* count() { return f_->child<QLabel>("searchCount"); }
+    QListView* list() { return f_->child<QListView>("searchResults"); }
+    // Where a widget of the article panel begins, in the panel.
+    int pageTop(QWidget* widget) { return widget->mapTo(f_->articlePanel(), QPoint(0, 0)).y(); }
     SearchResultsModel* results() { return bar()->results(); }
     QStringList resultPaths() {
         QStringList paths;
