@@ -138,9 +138,10 @@ private slots:
         QTRY_VERIFY(pageTop(f_->browser()) >= bar()->geometry().bottom());
 
         // A click shows the result and folds the list; Escape, wherever the focus went, closes the bar.
+        const zelmara::ArticleNode* clicked = results()->article(2)->node;
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                           list()->visualRect(results()->index(2)).center());
-        QCOMPARE(w().currentNode(), &f_->node(0, 0));
+        QCOMPARE(w().currentNode(), clicked);
         QTRY_VERIFY(!list()->isVisible());
         QTRY_VERIFY(pageTop(f_->browser()) >= bar()->geometry().bottom());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
