@@ -31,7 +31,7 @@ void MainWindow::onBeforeNavigate(const QString& address, bool* cancel) {
 
 void MainWindow::lendTreeToWritingAids() {
     auto activeTree = [this]() -> const zelmara::ArticleTree& {
-        return (tabs_->currentIndex() == SecondSubjectTab ? secondTree_ : firstTree_)->articleTree();
+        return book_->tree(tabs_->currentIndex() == SecondSubjectTab ? Subject::Second : Subject::First);
     };
     auto caption = [activeTree](const QString& address) {
         const auto index = zelmara::articleLinkIndex(toCp1251WithCharRefs(address));
