@@ -3,7 +3,7 @@
 #include "EditorClipboard.h"
 #include "TagHighlighter.h"
 #include "TextFinder.h"
-#include "common/Cp1251Codec.h"
+#include "common/FailureReason.h"
 #include "common/UserPrompts.h"
 
 #include "zelmara/data/Error.h"
@@ -191,7 +191,7 @@ void ArticleEditor::copyToClipboard() {
     try {
         copySelection();
     } catch (const zelmara::Error& error) {
-        prompts_.showError(fromCp1251(error.what()));
+        prompts_.showError(errorText(error));
     }
 }
 
@@ -200,7 +200,7 @@ void ArticleEditor::cutToClipboard() {
         copySelection();
         replaceSelection(QString());
     } catch (const zelmara::Error& error) {
-        prompts_.showError(fromCp1251(error.what()));
+        prompts_.showError(errorText(error));
     }
 }
 
@@ -208,7 +208,7 @@ void ArticleEditor::pasteFromClipboard() {
     try {
         replaceSelection(clipboard_.text());
     } catch (const zelmara::Error& error) {
-        prompts_.showError(fromCp1251(error.what()));
+        prompts_.showError(errorText(error));
     }
 }
 

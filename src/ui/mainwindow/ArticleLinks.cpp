@@ -3,6 +3,7 @@
 
 #include "article/ArticlePanel.h"
 #include "common/Cp1251Codec.h"
+#include "common/FailureReason.h"
 #include "common/UserPrompts.h"
 #include "editing/EditedBook.h"
 #include "tree/ArticleTreeView.h"
@@ -24,7 +25,7 @@ void MainWindow::onBeforeNavigate(const QString& address, bool* cancel) {
         view(subject)->expandOneLevel(node);
     } catch (const zelmara::Error& e) {
         // A link to a node that is not there: say so, and neither select nor navigate anywhere.
-        prompts_.showError(fromCp1251(e.what()));
+        prompts_.showError(errorText(e));
     }
     *cancel = true;
 }

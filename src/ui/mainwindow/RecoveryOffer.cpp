@@ -1,6 +1,5 @@
 #include "RecoveryOffer.h"
 
-#include "common/Cp1251Codec.h"
 #include "common/FailureReason.h"
 #include "common/UserPrompts.h"
 #include "editing/EditedBook.h"
@@ -53,7 +52,7 @@ void offerRecovery(EditedBook& book, UserPrompts& prompts) {
     } catch (const zelmara::Error& error) {
         // Recording now would write over the journal that could not be read.
         journal.stop();
-        prompts.showError(fromCp1251(error.what()));
+        prompts.showError(errorText(error));
         return;
     }
     if (found.state == State::None)
@@ -92,6 +91,6 @@ void offerRecovery(EditedBook& book, UserPrompts& prompts) {
     } catch (const zelmara::Error& error) {
         // Left where it is, it must not be written over by this run's changes.
         journal.stop();
-        prompts.showError(fromCp1251(error.what()));
+        prompts.showError(errorText(error));
     }
 }
