@@ -74,8 +74,6 @@ private slots:
             field()->setText(query);
             QTRY_COMPARE(count()->text(), QStringLiteral("Найдено: 4"));
             // The results show as the query is typed, with no other key.
-            QEXPECT_FAIL("", "issue 19, point 1: the list of results shows only after an arrow key",
-                         Continue);
             QVERIFY(f_->child<QListView>("searchResults")->isVisible());
             // Then the texts, the shorter one with the same words first.
             QCOMPARE(resultPaths(),
@@ -96,7 +94,6 @@ private slots:
         f_->action("searchBookAction")->trigger();
         field()->setText(QStringLiteral("ёж"));
         QTRY_COMPARE(results()->rowCount(), 4);
-        QEXPECT_FAIL("", "issue 19, point 1: the list of results shows only after an arrow key", Continue);
         QVERIFY(f_->child<QListView>("searchResults")->isVisible());
 
         QTest::keyClick(field(), Qt::Key_Down);
