@@ -70,26 +70,30 @@ public:
             settings.setValue(QStringLiteral("writing/preview"), true);
             settings.setValue(QStringLiteral("writing/spelling"), true);
         }
-        panel.resize(1200, 800);
-        panel.show();
-        (void)QTest::qWaitForWindowExposed(&panel);
-        panel.setEditMode(true);
-        panel.loadArticle(generatedArticle(articleBytes));
+        // Made after the settings, which it reads once.
+        panel = std::make_unique<ArticlePanel>(prompts, clipboard);
+        panel->resize(1200, 800);
+        panel->show();
+        (void)QTest::qWaitForWindowExposed(panel.get());
+        panel->setEditMode(true);
+        panel->loadArticle(generatedArticle(articleBytes));
         editor()->setFocus();
         // The dictionaries loaded and the first checks done before anything is timed.
         QTest::qWait(3000);
     }
-    ArticleEditor* editor() { return panel.findChild<ArticleEditor*>(QStringLiteral("articleEditor")); }
-    ArticleBrowser* preview() { return panel.findChild<ArticleBrowser*>(QStringLiteral("previewBrowser")); }
+    ArticleEditor* editor() { return panel->findChild<ArticleEditor*>(QStringLiteral("articleEditor")); }
+    ArticleBrowser* preview() { return panel->findChild<ArticleBrowser*>(QStringLiteral("previewBrowser")); }
 
     QTemporaryDir settings_;
     zelmara::bench::FixedAnswers prompts{true};
     zelmara::bench::NoClipboard clipboard;
-    ArticlePanel panel{prompts, clipboard};
+    std::unique_ptr<ArticlePanel> panel;
 };
 
 void BM_KeystrokeInMegabyteArticleWithAids(benchmark::State& state) {
     EditingPanel p(1 << 20);
+    if (!p.preview()->isVisible())
+        state.SkipWithError("the preview is not on");
     PaintCounter painted(p.editor()->viewport());
     double cpu = 0;
     for (auto _ : state) {
