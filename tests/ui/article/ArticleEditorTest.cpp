@@ -300,7 +300,7 @@ void ArticleEditorTest::cut_whenCopyFails_showsErrorAndKeepsText() {
     editor->setArticleText(QStringLiteral("one two"));
     editor->clearArticleModified();
     select(0, 3);
-    clipboard->failure = "\xCE\xF8\xE8\xE1\xEA\xE0"; // "Ошибка" in windows-1251
+    clipboard->failure = "Ошибка"; // error texts are in the system's encoding, as the core writes them
     editor->cutToClipboard();
     QCOMPARE(prompts->errors, QStringList{u("Ошибка")});
     QCOMPARE(editor->articleText(), QStringLiteral("one two"));
