@@ -257,6 +257,7 @@ private slots:
         palette.setColor(QPalette::WindowText, paletteText);
         w().setPalette(palette);
         const QHash<QString, QColor> given = {{QStringLiteral("editModeBanner"), kRed},
+                                              {QStringLiteral("markupNotice"), kRed},
                                               {QStringLiteral("authorsMail"), kNavy},
                                               {QStringLiteral("developersSite"), kNavy},
                                               {QStringLiteral("site"), kNavy},
