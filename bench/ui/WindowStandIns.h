@@ -7,10 +7,14 @@
 #include "common/UserPrompts.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFile>
 #include <QString>
+#include <QWidget>
 
 #include <filesystem>
+
+#include <sys/resource.h>
 
 namespace zelmara::bench {
 
@@ -43,5 +47,27 @@ inline void trigger(const QObject& window, const char* name) {
 inline std::filesystem::path pathOf(const QString& folder) {
     return QFile::encodeName(folder).toStdString();
 }
+
+// CPU time of the calling thread, in milliseconds: what the user-interface thread itself spent.
+inline double threadCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 } // namespace zelmara::bench
