@@ -45,21 +45,6 @@ public:
     void toggleEditMode();
     bool isEditMode() const;
 
-    // Not used by the program: the parts' commands and state, for the tests that still call them.
-    void commitEditedArticle();
-    void updateTreeMenu();
-    void addBranch();
-    void addSubBranch();
-    void deleteBranch();
-    void onRenameStarted(ArticleTreeView* tree, zelmara::ArticleNode* node);
-    void onRenamed(ArticleTreeView* tree, zelmara::ArticleNode* node, const QString& caption);
-    void onNodeDropped(ArticleTreeView* dropTarget, QPoint point);
-    void undo();
-    void redo();
-    void showLinkedArticles(ArticleTreeView* tree, const zelmara::ArticleNode* node);
-    zelmara::ArticleNode* currentNode() const;
-    EditedBook& book() { return *book_; }
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -62,7 +62,7 @@ private slots:
         const std::filesystem::path data = zelmara::dataFileForReading(folderPath(f_->dir));
         const QByteArray original = bytesOf(data);
         f_->editOn(0);
-        w().addBranch();
+        f_->addBranch();
 
         switch (writer) {
         case OtherWriter::InPlace:
@@ -139,7 +139,7 @@ private slots:
     void fileUntouched_closing_savesWithoutAnyOtherQuestion() {
         f_->open();
         f_->editOn(0);
-        w().addBranch();
+        f_->addBranch();
         f_->prompts.answers = {true};
         const std::string mine = zelmara::bookBytes(f_->nodes(0), f_->nodes(1));
 

@@ -138,7 +138,7 @@ private slots:
         const zelmara::ArticleNode* clicked = results()->article(2)->node;
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                           list()->visualRect(results()->index(2)).center());
-        QCOMPARE(w().currentNode(), clicked);
+        QCOMPARE(f_->tree(0)->selectedNode(), clicked);
         QTRY_VERIFY(!list()->isVisible());
         QTRY_VERIFY(pageTop(f_->browser()) >= bar()->geometry().bottom());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -364,7 +364,6 @@ private slots:
     }
 
 private:
-    MainWindow& w() { return f_->w(); }
     SearchBar* bar() { return f_->child<SearchBar>("searchBar"); }
     QLineEdit* field() { return f_->child<QLineEdit>("searchField"); }
     QLabel* count() { return f_->child<QLabel>("searchCount"); }
