@@ -65,6 +65,10 @@ public:
     // Wide enough for edit mode's toolbar in either mode, so switching modes never widens the window.
     QSize minimumSizeHint() const override;
 
+    // Says, without stopping anyone, how many markup problems the edited article has, if it was
+    // edited and has any: on leaving edit mode or the article, and when the window closes.
+    void noteProblemsLeft();
+
 signals:
     // The browser is about to follow a link; a handler may cancel it.
     void beforeNavigate(const QString& address, bool* cancel);
@@ -74,9 +78,6 @@ signals:
     void editorTextChanged();
 
 private:
-    // Says, without stopping anyone, that the edited article left behind has markup problems.
-    void noteProblemsLeft();
-
     QLabel* banner_;
     QSplitter* splitter_;
     ArticleBrowser* preview_;

@@ -6,6 +6,18 @@
 
 #include <QMetaObject>
 
+namespace {
+
+// Dictionaries installed elsewhere are found as Hunspell's own tools find them: the first folder
+// of DICPATH.
+std::filesystem::path dictionaryFolder() {
+    const QString listed = qEnvironmentVariable("DICPATH").section(QLatin1Char(':'), 0, 0);
+    return listed.isEmpty() ? std::filesystem::path(zelmara::kSystemDictionaryFolder)
+                            : std::filesystem::path(listed.toStdString());
+}
+
+} // namespace
+
 SpellingService::SpellingService(std::filesystem::path personalWordList, QObject* parent)
     : QObject(parent), personalWordList_(std::move(personalWordList)) {}
 
@@ -15,12 +27,12 @@ void SpellingService::load() {
     if (loading_)
         return;
     loading_ = true;
-    loader_ = std::jthread([this, path = personalWordList_] {
+    loader_ = std::jthread([this, path = personalWordList_, folder = dictionaryFolder()] {
         std::shared_ptr<zelmara::SpellChecker> checker;
         QString failure;
         // The one place a loading failure is caught: it reaches the window's thread as text.
         try {
-            checker = std::make_shared<zelmara::SpellChecker>(path);
+            checker = std::make_shared<zelmara::SpellChecker>(path, folder);
         } catch (const zelmara::Error& error) {
             failure = errorText(error);
         } catch (const std::exception& error) {

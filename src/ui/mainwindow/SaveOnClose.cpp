@@ -14,6 +14,8 @@
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A caption still being renamed counts as confirmed, as leaving edit mode takes it too.
     treeEditor_->confirmOpenRename();
+    if (articlePanel_->isEditMode())
+        articlePanel_->noteProblemsLeft();
     event->setAccepted(mayClose());
 }
 

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -38,7 +39,10 @@ private slots:
         QFile::remove(personalWordList());
         f_ = std::make_unique<WindowFixture>();
     }
-    void cleanup() { f_.reset(); }
+    void cleanup() {
+        f_.reset();
+        qunsetenv("DICPATH");
+    }
 
     void preview_offAtFirst_F9ShowsItAndIsRemembered() {
         f_->open();
@@ -211,6 +215,51 @@ private slots:
         QTest::keyClick(f_->tree(0), Qt::Key_E, Qt::ControlModifier);
         QTest::keyClick(f_->editor(), Qt::Key_E, Qt::ControlModifier);
         QVERIFY(!notice->isVisible());
+    }
+
+    void spelling_withoutARussianDictionary_theButtonSaysSo_andTheChoiceWaitsForOne() {
+        QTemporaryDir noDictionaries;
+        qputenv("DICPATH", QFile::encodeName(noDictionaries.path()));
+        reopen();
+        f_->editOn(0);
+        auto* button = f_->child<QToolButton>("spellingButton");
+        QTRY_COMPARE_WITH_TIMEOUT(button->text(), QStringLiteral("Нет словаря"), 10000);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!button->isChecked());
+        QCOMPARE(button->toolTip(), QStringLiteral("Русский словарь не установлен (пакет hunspell-ru)"));
+        replaceText(QStringLiteral("текст") + kLastWord);
+        QTest::qWait(1000);
+        QCOMPARE(underlinedWords(), QStringList{});
+        QVERIFY(f_->prompts.errors.isEmpty());
+
+        // Installed later, the dictionary is used: the switch was never turned off.
+        qunsetenv("DICPATH");
+        reopen();
+        f_->editOn(0);
+        replaceText(QStringLiteral("текст") + kLastWord);
+        QTRY_COMPARE_WITH_TIMEOUT(underlinedWords(), QStringList{kLastWord.trimmed()}, 10000);
+    }
+
+    void closing_withProblemsInTheEditedArticle_saysHowManyAndStillAsksOnlyToSave_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("two problems")
+            << QStringLiteral("<p>вторая <b>строка</p>\n<a href=\"tree42\">ссылка</a>")
+            << QStringLiteral("Ошибок разметки в статье: 2");
+        QTest::newRow("sound markup") << QStringLiteral("<p>вторая <b>строка</b></p>") << QString();
+    }
+    void closing_withProblemsInTheEditedArticle_saysHowManyAndStillAsksOnlyToSave() {
+        QFETCH(QString, text);
+        QFETCH(QString, notice);
+        f_->open();
+        f_->editOn(0);
+        replaceText(text);
+        QVERIFY(f_->closeAsksToSave(false));
+        QCOMPARE(f_->prompts.questions, QStringList{QStringLiteral("Сохранить изменения?")});
+        auto* label = f_->child<QLabel>("markupNotice");
+        QCOMPARE(!label->isHidden(), !notice.isEmpty());
+        if (!notice.isEmpty())
+            QCOMPARE(label->text(), notice);
     }
 
 private:
