@@ -9,8 +9,8 @@ using zelmara::ArticleTree;
 class EditHistory::Command : public QUndoCommand {
 public:
     Command(EditHistory& history, Subject subject, std::unique_ptr<zelmara::TreeEdit> edit,
-            const QString& what)
-        : QUndoCommand(what), history_(history), subject_(subject), edit_(std::move(edit)) {}
+            const QString& what, std::optional<int> textAt)
+        : QUndoCommand(what), history_(history), subject_(subject), edit_(std::move(edit)), textAt_(textAt) {}
 
     void redo() override {
         if (made_) {
@@ -19,13 +19,20 @@ public:
         }
         emit history_.aboutToStep();
         edit_->apply();
+        tellText();
         show(edit_->shownAfterApply());
     }
 
     void undo() override {
         emit history_.aboutToStep();
         edit_->revert();
+        tellText();
         show(edit_->shownAfterRevert());
+    }
+
+    void tellText() {
+        if (textAt_)
+            emit history_.textChanged(history_.tree(subject_).nodeAt(*textAt_));
     }
 
 private:
@@ -37,6 +44,7 @@ private:
     EditHistory& history_;
     Subject subject_;
     std::unique_ptr<zelmara::TreeEdit> edit_;
+    std::optional<int> textAt_; // the article whose text the edit replaces
     bool made_ = true;
 };
 
@@ -52,11 +60,14 @@ zelmara::LinkIndex& EditHistory::links(Subject subject) {
     return subject == Subject::First ? firstLinks_ : secondLinks_;
 }
 
-bool EditHistory::make(Subject subject, std::unique_ptr<zelmara::TreeEdit> edit, const QString& what) {
+bool EditHistory::make(Subject subject, std::unique_ptr<zelmara::TreeEdit> edit, const QString& what,
+                       std::optional<int> textAt) {
     edit->apply();
     if (!edit->changed())
         return false;
-    stack_.push(new Command(*this, subject, std::move(edit), what));
+    auto* command = new Command(*this, subject, std::move(edit), what, textAt);
+    command->tellText();
+    stack_.push(command);
     return true;
 }
 
@@ -98,10 +109,9 @@ void EditHistory::commitText(Subject subject, const ArticleNode& node, std::stri
     if (node.info()->html == text)
         return;
     ArticleTree& nodes = tree(subject);
-    make(subject,
-         std::make_unique<zelmara::CommitText>(nodes, links(subject), nodes.absoluteIndex(node),
-                                               std::move(text)),
-         QStringLiteral("правка статьи"));
+    const int index = nodes.absoluteIndex(node);
+    make(subject, std::make_unique<zelmara::CommitText>(nodes, links(subject), index, std::move(text)),
+         QStringLiteral("правка статьи"), index);
 }
 
 bool EditHistory::undo() {

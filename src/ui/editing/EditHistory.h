@@ -14,6 +14,7 @@
 #include <QUndoStack>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class EditHistory : public QObject {
@@ -51,10 +52,14 @@ signals:
     void aboutToStep();
     // A step was undone or redone in the subject's tree; `shown` is the node it concerns, or null.
     void stepped(Subject subject, zelmara::ArticleNode* shown);
+    // An article's text was replaced: committed, or its commit undone or redone. Every other change
+    // of the trees is told by the trees themselves.
+    void textChanged(const zelmara::ArticleNode& node);
 
 private:
     class Command;
-    bool make(Subject subject, std::unique_ptr<zelmara::TreeEdit> edit, const QString& what);
+    bool make(Subject subject, std::unique_ptr<zelmara::TreeEdit> edit, const QString& what,
+              std::optional<int> textAt = std::nullopt);
     zelmara::ArticleTree& tree(Subject subject) { return subject == Subject::First ? first_ : second_; }
 
     zelmara::ArticleTree& first_;

@@ -60,6 +60,7 @@ EditedBook::EditedBook(UserPrompts& prompts, QObject* parent)
     : QObject(parent), prompts_(prompts), journal_(prompts), history_(first_, second_) {
     connect(&history_, &EditHistory::aboutToStep, this, &EditedBook::aboutToStep);
     connect(&history_, &EditHistory::stepped, this, &EditedBook::stepped);
+    connect(&history_, &EditHistory::textChanged, this, &EditedBook::textChanged);
 }
 
 EditedBook::~EditedBook() {

@@ -75,6 +75,8 @@ public:
 signals:
     void aboutToStep();
     void stepped(Subject subject, zelmara::ArticleNode* shown);
+    // An article's text was replaced, by a commit, its undo or redo, or the journal's replay.
+    void textChanged(const zelmara::ArticleNode& node);
 
 private:
     UserPrompts& prompts_;

@@ -147,7 +147,7 @@ void MainWindow::connectParts() {
     connect(shown_, &ShownArticle::shown, readingAids_, [this](Subject subject, zelmara::ArticleNode* node) {
         readingAids_->articleShown(subjectNumber(subject), node);
     });
-    connect(shown_, &ShownArticle::textCommitted, readingAids_, &ReadingAids::textsChanged);
+    connect(book_.get(), &EditedBook::textChanged, readingAids_, &ReadingAids::textChanged);
     connect(readingAids_, &ReadingAids::articleRequested, this,
             [this](int tree, const zelmara::ArticleNode& node, bool expand) {
                 goToArticle(subjectAt(tree), node, expand);

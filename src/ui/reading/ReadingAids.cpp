@@ -5,6 +5,7 @@
 #include "PageZoom.h"
 #include "PdfFileName.h"
 #include "SearchBar.h"
+#include "SearchIndexKeeper.h"
 #include "SearchResultsModel.h"
 #include "article/ArticleBrowser.h"
 #include "article/ArticlePanel.h"
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 
 namespace {
 
@@ -64,7 +66,8 @@ ReadingAids::ReadingAids(QWidget& window, ArticlePanel& panel, std::array<zelmar
 ReadingAids::~ReadingAids() = default;
 
 void ReadingAids::buildSearch() {
-    search_ = new BookSearch(*trees_[0], *trees_[1], this);
+    searchIndex_ = new SearchIndexKeeper({trees_[0], trees_[1]}, this);
+    search_ = new BookSearch(*searchIndex_, this);
     searchBar_ = new SearchBar(*search_, &panel_);
     connect(searchBar_, &SearchBar::resultActivated, this, &ReadingAids::showSearchResult);
     connect(windowAction(window_, "searchBookAction", QStringLiteral("Поиск по книге"),
@@ -116,7 +119,7 @@ void ReadingAids::buildPrinting() {
 }
 
 void ReadingAids::watchTree(int tree, QAbstractItemModel& model) {
-    // A branch about to go takes its history entries with it; any change makes the search index stale.
+    // A branch about to go takes its history entries with it.
     connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this, tree, &model](const QModelIndex& parent, int first, int last) {
                 for (int row = first; row <= last; ++row) {
@@ -126,18 +129,13 @@ void ReadingAids::watchTree(int tree, QAbstractItemModel& model) {
                     if (tree == shownTree_ && shownNode_ && shownNode_->isInSubtreeOf(branch))
                         shownNode_ = nullptr; // printed nowhere once gone
                 }
-                search_->invalidate();
                 updateActions();
             });
-    connect(&model, &QAbstractItemModel::rowsInserted, search_, &BookSearch::invalidate);
-    connect(&model, &QAbstractItemModel::rowsMoved, search_, &BookSearch::invalidate);
-    connect(&model, &QAbstractItemModel::dataChanged, search_, &BookSearch::invalidate);
-    connect(&model, &QAbstractItemModel::layoutChanged, search_, &BookSearch::invalidate);
-    connect(&model, &QAbstractItemModel::modelReset, search_, &BookSearch::invalidate);
+    searchIndex_->watch(tree, model);
 }
 
-void ReadingAids::textsChanged() {
-    search_->invalidate();
+void ReadingAids::textChanged(const zelmara::ArticleNode& node) {
+    searchIndex_->textChanged(node);
 }
 
 void ReadingAids::startHistory() {
@@ -208,6 +206,9 @@ void ReadingAids::saveArticlesAsPdf(bool withDescendants) {
 
 // The mouse's back and forward buttons, wherever they are pressed in the window.
 bool ReadingAids::eventFilter(QObject* watched, QEvent* event) {
+    // The search index is built once the window has shown its first article, so the start is no slower.
+    if (event->type() == QEvent::Paint && !searchIndex_->index() && watched == panel_.browser()->viewport())
+        QTimer::singleShot(0, searchIndex_, &SearchIndexKeeper::build);
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == &window_) {
         const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();

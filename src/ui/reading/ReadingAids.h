@@ -23,6 +23,7 @@ class QAbstractItemModel;
 class QAction;
 class QWidget;
 class SearchBar;
+class SearchIndexKeeper;
 class UserPrompts;
 
 class ReadingAids : public QObject {
@@ -41,8 +42,8 @@ public:
     void articleShown(int tree, zelmara::ArticleNode* node);
     // A new history of pages seen, starting at the article on display.
     void startHistory();
-    // The texts changed: the search looks again.
-    void textsChanged();
+    // An article's text was replaced: the search looks again.
+    void textChanged(const zelmara::ArticleNode& node);
 
 signals:
     // Going back or forward, or a search result: the window shows `node` of `tree` on its tab, selected,
@@ -68,6 +69,7 @@ private:
     ArticlePanel& panel_;
     std::array<zelmara::ArticleTree*, 2> trees_;
     UserPrompts& prompts_;
+    SearchIndexKeeper* searchIndex_ = nullptr;
     BookSearch* search_ = nullptr;
     SearchBar* searchBar_ = nullptr;
     NavigationHistory history_;

@@ -131,6 +131,8 @@ void SearchBar::onResultsChanged() {
     const int rows = model_->rowCount();
     if (search_.key().empty())
         count_->setText(field_->text().isEmpty() ? QString() : missingCharacterNote(field_->text()));
+    else if (rows == 0 && search_.isWaitingForIndex())
+        count_->setText(QStringLiteral("Книга готовится к поиску…"));
     else if (!search_.isComplete())
         count_->setText(rows == 0 ? QStringLiteral("Поиск…") : QStringLiteral("Найдено: %1…").arg(rows));
     else
