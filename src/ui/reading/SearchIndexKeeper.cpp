@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -22,8 +23,8 @@ constexpr int kInsertsBeforeRenumber = 32;
 } // namespace
 
 struct SearchIndexKeeper::Build {
-    explicit Build(const std::array<const zelmara::ArticleTree*, 2>& trees) : builder(*trees[0], *trees[1]) {}
-    zelmara::SearchIndexBuilder builder;
+    // Made at the first slice: a build started over as a node is about to go must not begin there.
+    std::optional<zelmara::SearchIndexBuilder> builder;
     std::atomic<bool> dropped{false}; // the trees changed: the worker leaves it
     int inFlight = 0;                 // user-interface thread only
     bool allRead = false;
@@ -49,14 +50,14 @@ SearchIndexKeeper::~SearchIndexKeeper() {
 void SearchIndexKeeper::build() {
     if (index_ || build_)
         return;
-    build_ = std::make_shared<Build>(trees_);
+    build_ = std::make_shared<Build>();
     sliceTimer_.start();
 }
 
 void SearchIndexKeeper::restartBuild() {
     build_->dropped = true;
     pool_.clear();
-    build_ = std::make_shared<Build>(trees_);
+    build_ = std::make_shared<Build>();
     sliceTimer_.start();
 }
 
@@ -67,9 +68,11 @@ void SearchIndexKeeper::readSlice() {
     }
     QElapsedTimer clock;
     clock.start();
+    if (!build_->builder)
+        build_->builder.emplace(*trees_[0], *trees_[1]);
     std::vector<zelmara::ArticleWords> batch;
     do {
-        std::vector<zelmara::ArticleWords> part = build_->builder.read(kReadBytes);
+        std::vector<zelmara::ArticleWords> part = build_->builder->read(kReadBytes);
         if (part.empty()) {
             build_->allRead = true;
             break;
@@ -91,7 +94,7 @@ void SearchIndexKeeper::readSlice() {
 void SearchIndexKeeper::indexOnWorker(const std::shared_ptr<Build>& build,
                                       std::vector<zelmara::ArticleWords> batch) {
     if (!build->dropped)
-        build->builder.index(std::move(batch));
+        build->builder->index(std::move(batch));
     QMetaObject::invokeMethod(
         this,
         [this, build] {
@@ -106,7 +109,7 @@ void SearchIndexKeeper::finishOnWorker(const std::shared_ptr<Build>& build) {
     if (build->dropped)
         return;
     // Handing back the buffers' slack copies tens of megabytes: here, since the trees are not read.
-    auto index = std::make_shared<zelmara::SearchIndex>(build->builder.take());
+    auto index = std::make_shared<zelmara::SearchIndex>(build->builder->take());
     QMetaObject::invokeMethod(
         this,
         [this, build, index = std::move(index)] {

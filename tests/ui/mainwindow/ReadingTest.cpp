@@ -35,18 +35,6 @@ const QString kSearchBook = QStringLiteral(
     "<Item><Caption>Ёжкин двор</Caption><Text>дом</Text></Item></Item>"
     "</Dorv>");
 
-// Types Cyrillic as a keyboard layout delivers it: key events carrying the text (QTest types Latin-1
-// only).
-void typeText(QWidget* widget, const QString& text) {
-    QVERIFY(widget);
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 } // namespace
 
 class ReadingTest : public QObject {

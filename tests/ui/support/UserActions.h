@@ -130,3 +130,15 @@ inline QPoint belowLastRow(ArticleTreeView* tree) {
     const QRect row = tree->visualRect(last);
     return {row.center().x(), row.bottom() + 30};
 }
+
+// Types Cyrillic as a keyboard layout delivers it: key events carrying the text (QTest types Latin-1
+// only).
+inline void typeText(QWidget* widget, const QString& text) {
+    QVERIFY(widget);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
