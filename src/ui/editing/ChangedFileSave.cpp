@@ -25,9 +25,10 @@ QString whatHappened(zelmara::DiskChange change, const QString& file) {
 
 bool saveUnlessChanged(UserPrompts& prompts, const std::filesystem::path& path,
                        const zelmara::ArticleTree& first, const zelmara::ArticleTree& second,
-                       zelmara::BookVersion& known) {
+                       zelmara::BookVersion& known, const std::function<void()>& beforeWriting) {
     zelmara::DiskChange change;
     try {
+        beforeWriting();
         known = zelmara::saveBookFileIfUnchanged(path, first, second, known);
         return true;
     } catch (const zelmara::BookChangedError& changed) {
@@ -44,6 +45,7 @@ bool saveUnlessChanged(UserPrompts& prompts, const std::filesystem::path& path,
                 .arg(saveOver, saveAs),
         choices);
     if (chosen == 0) {
+        beforeWriting();
         known = zelmara::saveBookFile(path, first, second);
         return true;
     }

@@ -8,12 +8,13 @@
 #include "zelmara/data/BookVersion.h"
 
 #include <filesystem>
+#include <functional>
 
 class UserPrompts;
 
 // False when the user cancelled: nothing was written. Otherwise `known` is the version now on disk at
-// `path` (or left as it was when the book went under another name). Throws zelmara::Error when a
-// chosen save fails.
+// `path` (or left as it was when the book went under another name). `beforeWriting` runs just before
+// each write to `path`. Throws zelmara::Error when a chosen save fails.
 bool saveUnlessChanged(UserPrompts& prompts, const std::filesystem::path& path,
                        const zelmara::ArticleTree& first, const zelmara::ArticleTree& second,
-                       zelmara::BookVersion& known);
+                       zelmara::BookVersion& known, const std::function<void()>& beforeWriting);

@@ -1,8 +1,18 @@
 #include "EditJournal.h"
 
-#include "common/Cp1251Codec.h"
 #include "common/UserPrompts.h"
 #include "zelmara/data/RecoveryJournal.h"
+
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+QString pathText(const std::filesystem::path& path) {
+    return QFile::decodeName(path.c_str());
+}
+
+} // namespace
 
 EditJournal::EditJournal(UserPrompts& prompts, QObject* parent) : QObject(parent), prompts_(prompts) {
     draftTimer_.setSingleShot(true);
@@ -24,11 +34,20 @@ void EditJournal::stop() {
     journal_.reset();
 }
 
-void EditJournal::resume(std::uint64_t length, bool draftSettled) {
+std::optional<std::filesystem::path> EditJournal::resume(const zelmara::FoundJournal& found,
+                                                         const zelmara::ReplayResult& replay) {
+    if (!journal_)
+        return std::nullopt;
+    std::optional<std::filesystem::path> copy = journal_->resume(found, replay);
+    reportFailure();
+    return copy;
+}
+
+void EditJournal::saveStarting() {
     if (!journal_)
         return;
-    journal_->resume(length, draftSettled);
-    reportFailure();
+    recordPendingDraft();
+    journal_->saveStarting();
 }
 
 void EditJournal::startOver() {
@@ -45,6 +64,24 @@ void EditJournal::draftChanged() {
         draftTimer_.start();
 }
 
+void EditJournal::reportPlace() {
+    if (!journal_)
+        return;
+    QStringList told;
+    if (!relocationTold_ && !journal_->relocation().empty()) {
+        relocationTold_ = true;
+        told << QStringLiteral("Несохранённые изменения записываются для восстановления после сбоя в файл "
+                               "\"%1\", потому что рядом с файлом данных журнал вести нельзя: %2")
+                    .arg(pathText(journal_->path()), QFile::decodeName(journal_->relocation().c_str()));
+    }
+    for (const std::filesystem::path& aside : journal_->takeKeptAside())
+        told << QStringLiteral("На месте журнала несохранённых изменений оказался журнал другой копии "
+                               "программы, прерванной до сохранения. Он не применён и отложен в файл \"%1\".")
+                    .arg(pathText(aside));
+    for (const QString& text : told)
+        QTimer::singleShot(0, this, [this, text] { prompts_.notify(text); });
+}
+
 void EditJournal::reportFailure() {
     if (failureReported_ || !journal_)
         return;
@@ -53,7 +90,7 @@ void EditJournal::reportFailure() {
         return;
     failureReported_ = true;
     prompts_.showError(QStringLiteral("Изменения не записываются для восстановления после сбоя: %1")
-                           .arg(fromCp1251(failure)));
+                           .arg(QFile::decodeName(failure.c_str())));
 }
 
 // Text typed and not yet recorded goes into the journal before a later edit, so that the journal always
@@ -73,6 +110,7 @@ void EditJournal::recordDraft() {
         return;
     journal_->recordDraft(*draft.node, draft.text);
     reportFailure();
+    reportPlace();
 }
 
 void EditJournal::recordEdit(const std::function<void(zelmara::RecoveryJournal&)>& write) {
@@ -81,6 +119,7 @@ void EditJournal::recordEdit(const std::function<void(zelmara::RecoveryJournal&)
     recordPendingDraft();
     write(*journal_);
     reportFailure();
+    reportPlace();
 }
 
 void EditJournal::recordAddBranch(const zelmara::ArticleTree& tree, const zelmara::ArticleNode* beside,

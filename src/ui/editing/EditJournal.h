@@ -3,17 +3,19 @@
 // The book's unsaved changes kept on disk as they happen, in the recovery journal beside the data
 // file, so that a crash, a kill or a power cut loses none of them. Every edit is recorded just before
 // it is made, with the nodes as they are then; the editor's text, not committed yet, is taken at most
-// a second after it changed. A failure to write is told once.
+// a second after it changed. A failure to write is told once, and so is a journal kept away from the
+// data file (naming where) and a killed copy's journal found in its place and set aside (naming it).
 
 #include "zelmara/data/ArticleTree.h"
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,8 @@ class UserPrompts;
 
 namespace zelmara {
 class RecoveryJournal;
+struct FoundJournal;
+struct ReplayResult;
 } // namespace zelmara
 
 class EditJournal : public QObject {
@@ -45,8 +49,12 @@ public:
     // Nothing is recorded from now on: the journal on disk must not be written over.
     void stop();
     bool isRecording() const { return journal_ != nullptr; }
-    // Goes on after the first `length` bytes of a journal that was replayed.
-    void resume(std::uint64_t length, bool draftSettled);
+    // Goes on in a journal found at start-up after what `replay` applied of it. Returns where the whole
+    // journal was copied first when more than a write cut short is cut off.
+    std::optional<std::filesystem::path> resume(const zelmara::FoundJournal& found,
+                                                const zelmara::ReplayResult& replay);
+    // Just before the data file is written with the changes so far.
+    void saveStarting();
     // The changes are in the data file now, or the user gave them up: the journal goes.
     void startOver();
 
@@ -72,6 +80,9 @@ private:
     // Writes an edit, after any text typed before it.
     void recordEdit(const std::function<void(zelmara::RecoveryJournal&)>& write);
     void reportFailure();
+    // Where the journal went, told once the edit under way is made: a message box in its middle would
+    // let the draft timer record between the edit's entry and the edit.
+    void reportPlace();
 
     UserPrompts& prompts_;
     std::function<Draft()> draftSource_;
@@ -79,4 +90,5 @@ private:
     std::unique_ptr<zelmara::RecoveryJournal> journal_;
     QTimer draftTimer_;
     bool failureReported_ = false;
+    bool relocationTold_ = false;
 };

@@ -1,6 +1,7 @@
 #include "EditedBook.h"
 
 #include "ChangedFileSave.h"
+#include "JournalReplay.h"
 #include "common/FailureReason.h"
 #include "common/UserPrompts.h"
 #include "zelmara/data/DataFileReader.h"
@@ -12,49 +13,6 @@
 #include <QFile>
 
 #include <system_error>
-
-namespace {
-
-// The recovery journal's edits made again through the edit history, just as the crashed run made them:
-// the article links are kept right the same way, and the edits can be undone as they could before the
-// crash. Nothing is recorded: the edits are in the journal already.
-class ReplayThroughHistory : public zelmara::JournalTarget {
-public:
-    ReplayThroughHistory(EditHistory& history, zelmara::ArticleTree& first, zelmara::ArticleTree& second)
-        : history_(history), first_(first), second_(second) {}
-
-    zelmara::ArticleTree& tree(int index) override { return index == 0 ? first_ : second_; }
-    void addBranch(zelmara::ArticleTree& tree, zelmara::ArticleNode* beside, bool asChild,
-                   const std::string& caption) override {
-        history_.addBranch(subjectOf(tree), beside, asChild, caption);
-    }
-    void removeBranch(zelmara::ArticleTree& tree, zelmara::ArticleNode& node) override {
-        history_.removeBranch(subjectOf(tree), node);
-    }
-    void moveBranch(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, zelmara::ArticleNode* target,
-                    zelmara::ArticleTree::Place place) override {
-        history_.moveBranch(subjectOf(tree), node, target, place);
-    }
-    void rename(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, const std::string& caption) override {
-        history_.rename(subjectOf(tree), node, caption);
-    }
-    void commitText(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, std::string text) override {
-        history_.commitText(subjectOf(tree), node, std::move(text));
-    }
-    bool undo() override { return history_.undo(); }
-    bool redo() override { return history_.redo(); }
-
-private:
-    Subject subjectOf(const zelmara::ArticleTree& tree) const {
-        return &tree == &first_ ? Subject::First : Subject::Second;
-    }
-
-    EditHistory& history_;
-    zelmara::ArticleTree& first_;
-    zelmara::ArticleTree& second_;
-};
-
-} // namespace
 
 EditedBook::EditedBook(UserPrompts& prompts, QObject* parent)
     : QObject(parent), prompts_(prompts), journal_(prompts), history_(first_, second_) {
@@ -155,11 +113,11 @@ bool EditedBook::redo() {
     return true;
 }
 
-zelmara::ReplayResult EditedBook::replayJournal(const zelmara::FoundJournal& found) {
+EditedBook::Replayed EditedBook::replayJournal(const zelmara::FoundJournal& found) {
     ReplayThroughHistory replay(history_, first_, second_);
-    zelmara::ReplayResult result;
+    Replayed done;
     try {
-        result = zelmara::replayJournal(found, replay);
+        done.result = zelmara::replayJournal(found, replay);
     } catch (...) {
         // What was applied stays, unsaved; the journal stays as it is for another try.
         history_.forgetClean();
@@ -168,8 +126,13 @@ zelmara::ReplayResult EditedBook::replayJournal(const zelmara::FoundJournal& fou
     }
     history_.forgetClean();
     // Later changes go on in the same journal, after what was applied.
-    journal_.resume(found.lengthAfter(result.applied), result.draftSettled);
-    return result;
+    done.wholeCopy = journal_.resume(found, done.result);
+    return done;
+}
+
+zelmara::ReplayResult EditedBook::applyJournal(const zelmara::FoundJournal& found) {
+    ReplayThroughBook replay(*this);
+    return zelmara::replayJournal(found, replay);
 }
 
 bool EditedBook::save() {
@@ -182,7 +145,10 @@ bool EditedBook::save() {
                 .arg(file)
                 .toStdString());
     }
-    if (!saveUnlessChanged(prompts_, file_.forWriting(), first_, second_, version_))
+    // Recorded first, so that a kill after the new file took the name and before the journal went
+    // never offers these changes again.
+    if (!saveUnlessChanged(prompts_, file_.forWriting(), first_, second_, version_,
+                           [this] { journal_.saveStarting(); }))
         return false;
     history_.setClean();
     journal_.startOver();

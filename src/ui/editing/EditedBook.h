@@ -11,18 +11,16 @@
 
 #include "zelmara/data/ArticleTree.h"
 #include "zelmara/data/BookFile.h"
+#include "zelmara/data/JournalRecovery.h"
 
 #include <QObject>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 class UserPrompts;
-
-namespace zelmara {
-struct FoundJournal;
-struct ReplayResult;
-} // namespace zelmara
 
 class EditedBook : public QObject {
     Q_OBJECT
@@ -59,9 +57,17 @@ public:
     bool undo();
     bool redo();
     // Makes a journal left by a crashed run again, just as that run made it, and goes on recording after
-    // it; the book is unsaved then, whatever the edits came to. Throws what the replay threw, having
-    // stopped the journal and kept what was applied.
-    zelmara::ReplayResult replayJournal(const zelmara::FoundJournal& found);
+    // it; the book is unsaved then, whatever the edits came to. `wholeCopy` is where the journal was
+    // copied whole before what was not applied was cut off (damage with entries after it). Throws what
+    // the replay threw, having stopped the journal and kept what was applied.
+    struct Replayed {
+        zelmara::ReplayResult result;
+        std::optional<std::filesystem::path> wholeCopy;
+    };
+    Replayed replayJournal(const zelmara::FoundJournal& found);
+    // A journal written for another version of the data file, once known to fit the book
+    // (checkJournalFits): made as changes of this run, each recorded anew and undoable.
+    zelmara::ReplayResult applyJournal(const zelmara::FoundJournal& found);
 
     bool hasUnsavedChanges() const { return !history_.isClean(); }
     // Writes both trees to the data file; the book is saved as it is now and the journal starts over.

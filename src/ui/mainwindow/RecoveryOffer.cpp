@@ -1,5 +1,7 @@
 #include "RecoveryOffer.h"
 
+#include "OtherVersionJournal.h"
+#include "RecoveryTexts.h"
 #include "common/FailureReason.h"
 #include "common/UserPrompts.h"
 #include "editing/EditedBook.h"
@@ -7,36 +9,79 @@
 #include "zelmara/data/JournalRecovery.h"
 #include "zelmara/data/RecoveryJournal.h"
 
-#include <QDateTime>
-#include <QFile>
-
+#include <algorithm>
 #include <system_error>
 
 namespace {
 
 using State = zelmara::FoundJournal::State;
 
-QString timeText(std::int64_t secondsSinceEpoch) {
-    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+// What replaying a journal left out is said, never as a cut-off write when it is damage with entries
+// after it: those are kept in the whole copy named.
+QString whatWasLeftOut(const zelmara::FoundJournal& found, const EditedBook::Replayed& done) {
+    QString told;
+    if (found.damagedInTheMiddle)
+        told =
+            QStringLiteral("Журнал несохранённых изменений повреждён: восстановлены изменения, записанные до "
+                           "места повреждения, а записи после него прочитать не удалось.");
+    else if (done.result.stoppedEarly)
+        told =
+            QStringLiteral("Восстановлены не все несохранённые изменения: только те, что записаны до первого "
+                           "изменения, которое не подходит к книге.");
+    else if (found.damagedEnd)
+        told =
+            QStringLiteral("Конец журнала несохранённых изменений повреждён (программа прервалась во время "
+                           "записи): восстановлены изменения до последней целой записи.");
+    if (!told.isEmpty() && done.wholeCopy)
+        told += QStringLiteral(" Весь журнал сохранён в файле \"%1\".").arg(pathText(*done.wholeCopy));
+    return told;
 }
 
-QString pathText(const std::filesystem::path& path) {
-    return QFile::decodeName(path.c_str());
-}
-
-void applyJournal(EditedBook& book, UserPrompts& prompts, const zelmara::FoundJournal& found) {
-    zelmara::ReplayResult result;
+void recover(EditedBook& book, UserPrompts& prompts, const zelmara::FoundJournal& found) {
+    EditedBook::Replayed done;
     try {
-        result = book.replayJournal(found);
+        done = book.replayJournal(found);
     } catch (const std::exception& error) {
         prompts.showError(QStringLiteral("Несохранённые изменения восстановлены не полностью: %1.")
                               .arg(failureReason(error)));
         return;
     }
-    if (found.damagedEnd || result.stoppedEarly)
-        prompts.notify(
-            QStringLiteral("Конец журнала несохранённых изменений повреждён (программа прервалась во "
-                           "время записи): восстановлены изменения до последней целой записи."));
+    if (const QString told = whatWasLeftOut(found, done); !told.isEmpty())
+        prompts.notify(told);
+}
+
+// A journal of the data file as it is: offered back, else kept aside.
+void offerBack(EditedBook& book, UserPrompts& prompts, const zelmara::FoundJournal& found) {
+    const QString when = timeText(found.lastChange);
+    if (prompts.ask(QStringLiteral("Восстановить несохранённые изменения от %1?").arg(when))) {
+        recover(book, prompts, found);
+        return;
+    }
+    keepAsideAndTell(
+        prompts, found,
+        QStringLiteral("Несохранённые изменения от %1 не восстановлены и отложены в файл \"%2\".")
+            .arg(when, QStringLiteral("%1")));
+}
+
+void offer(EditedBook& book, UserPrompts& prompts, const zelmara::FoundJournal& found) {
+    if (found.holdsNothing() || (found.changeCount() == 0 && !found.damagedEnd)) {
+        std::error_code ignored;
+        std::filesystem::remove(found.path, ignored);
+        return;
+    }
+    if (found.changeCount() == 0) {
+        keepAsideAndTell(prompts, found,
+                         QStringLiteral("Журнал несохранённых изменений от %1 повреждён и не применён. Он "
+                                        "отложен в файл \"%2\".")
+                             .arg(timeText(found.lastChange), QStringLiteral("%1")));
+        return;
+    }
+    // Only a journal taken on first goes on being written; one found besides is checked as one of
+    // another version, on the book as it then stands.
+    if (found.state == State::Recoverable && !book.hasUnsavedChanges())
+        offerBack(book, prompts, found);
+    else
+        offerOtherVersion(book, prompts, found);
 }
 
 } // namespace
@@ -46,51 +91,20 @@ void offerRecovery(EditedBook& book, UserPrompts& prompts) {
     if (!journal.isRecording())
         return;
     const std::filesystem::path dataFile = book.file().forWriting();
-    zelmara::FoundJournal found;
-    try {
-        found = zelmara::findJournal(dataFile, zelmara::stampOf(dataFile));
-    } catch (const zelmara::Error& error) {
-        // Recording now would write over the journal that could not be read.
-        journal.stop();
-        prompts.showError(errorText(error));
-        return;
-    }
-    if (found.state == State::None)
-        return;
-    if (found.state == State::InUse) {
+    const zelmara::JournalSearch search = zelmara::findJournals(dataFile, zelmara::stampOf(dataFile));
+    // Left as they are; the journal of this run goes elsewhere, and says where once it starts.
+    for (const zelmara::JournalError& problem : search.problems)
+        prompts.showError(QStringLiteral("Журнал несохранённых изменений \"%1\" не прочитан и оставлен как "
+                                         "есть: %2")
+                              .arg(pathText(problem.path()), errorText(problem)));
+    if (std::any_of(search.found.begin(), search.found.end(),
+                    [](const zelmara::FoundJournal& found) { return found.state == State::InUse; })) {
         journal.stop();
         prompts.notify(QStringLiteral("Эту книгу сейчас правит другая запущенная копия программы. Изменения, "
                                       "сделанные в этом окне, не будут записываться для восстановления "
                                       "после сбоя."));
         return;
     }
-    if (found.holdsNothing()) {
-        std::error_code ignored;
-        std::filesystem::remove(found.path, ignored);
-        return;
-    }
-
-    const QString when = timeText(found.lastChange);
-    QString notice;
-    if (found.state == State::Recoverable) {
-        if (prompts.ask(QStringLiteral("Восстановить несохранённые изменения от %1?").arg(when))) {
-            applyJournal(book, prompts, found);
-            return;
-        }
-        notice = QStringLiteral("Несохранённые изменения от %1 не восстановлены и отложены в файл \"%2\".");
-    } else if (found.state == State::OtherVersion) {
-        notice = QStringLiteral("Несохранённые изменения от %1 записаны для другой версии файла данных и не "
-                                "применены. Они отложены в файл \"%2\".");
-    } else {
-        notice = QStringLiteral("Журнал несохранённых изменений от %1 повреждён и не применён. Он отложен в "
-                                "файл \"%2\".");
-    }
-    try {
-        const std::filesystem::path aside = zelmara::keepJournalAside(found.path, found.lastChange);
-        prompts.notify(notice.arg(when, pathText(aside)));
-    } catch (const zelmara::Error& error) {
-        // Left where it is, it must not be written over by this run's changes.
-        journal.stop();
-        prompts.showError(errorText(error));
-    }
+    for (const zelmara::FoundJournal& found : search.found)
+        offer(book, prompts, found);
 }
