@@ -73,10 +73,11 @@ int createJournalFile(const std::filesystem::path& path, mode_t mode, std::int64
         }
         if (errno != EEXIST || attempt > 0)
             throw std::runtime_error(cannotCreate(path, std::strerror(errno)));
-        // Whatever is there: anything but a file is left alone unopened, a running copy's journal is
-        // locked.
+        // Whatever is there: anything but a file is left alone unopened, and so is a file larger than
+        // any journal; a running copy's journal is locked.
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            static_cast<std::uint64_t>(st.st_size) > journalSizeLimit())
             throw std::runtime_error(cannotCreate(path, "Something that is not a journal file is there"));
         ::close(openLocked(path, O_RDONLY, 0));
         keptAside.push_back(keepJournalAside(path, now));

@@ -1,9 +1,7 @@
 // Unsaved changes kept on disk while the window works, and offered back after a crash.
-#include "WindowFixture.h"
+#include "CrashedSession.h"
 
-#include "editing/EditJournal.h"
-#include "zelmara/data/Cp1251.h"
-#include "zelmara/data/DataFileWriter.h"
+#include "zelmara/data/Backups.h"
 #include "zelmara/data/JournalFormat.h"
 
 #include <QDir>
@@ -19,9 +17,9 @@ private slots:
 
     void crash_thenYes_bringsBackEveryChangeAndTheTypedText_markedUnsaved() {
         f_->open();
-        editALittleOfEverything();
-        const QByteArray held = heldBytes();
-        crash();
+        s().editALittleOfEverything();
+        const QByteArray held = s().heldBytes();
+        s().crash();
 
         f_->prompts.answers = {true};
         f_->openOnFolder();
@@ -33,45 +31,45 @@ private slots:
                 .hasMatch(),
             qPrintable(f_->prompts.questions.first()));
         QVERIFY(f_->prompts.notices.isEmpty());
-        QCOMPARE(bookBytes(), held);
+        QCOMPARE(s().bookBytes(), held);
 
         // The recovered changes are unsaved: closing asks to save, and the saved book is the recovered
         // one; the journal goes with the save.
         f_->prompts.answers = {true};
         QVERIFY(w().close());
         QCOMPARE(f_->prompts.questions.last(), QStringLiteral("Сохранить изменения?"));
-        QCOMPARE(fileBytes(), held);
-        QVERIFY(!QFile::exists(journal()));
+        QCOMPARE(s().fileBytes(), held);
+        QVERIFY(!QFile::exists(s().journal()));
     }
 
     void crash_thenNo_setsTheJournalAsideUnderTheNameInTheNotice() {
         f_->open();
-        const QByteArray original = bookBytes();
-        editALittleOfEverything();
-        crash();
+        const QByteArray original = s().bookBytes();
+        s().editALittleOfEverything();
+        s().crash();
 
         f_->prompts.answers = {false};
         f_->openOnFolder();
         QCOMPARE(f_->prompts.notices.size(), 1);
-        const QString aside = asideJournal();
+        const QString aside = s().asideJournal();
         QVERIFY2(f_->prompts.notices.first().contains(
                      QStringLiteral("не восстановлены и отложены в файл \"") + aside + QLatin1Char('"')),
                  qPrintable(f_->prompts.notices.first()));
-        QCOMPARE(bookBytes(), original);
-        QVERIFY(!QFile::exists(journal()));
+        QCOMPARE(s().bookBytes(), original);
+        QVERIFY(!QFile::exists(s().journal()));
 
-        crash(); // nothing changed since: nothing to offer
+        s().crash(); // nothing changed since: nothing to offer
         f_->openOnFolder();
         QVERIFY(f_->prompts.questions.isEmpty());
         QVERIFY(f_->prompts.notices.isEmpty());
-        QCOMPARE(bookBytes(), original);
+        QCOMPARE(s().bookBytes(), original);
         QVERIFY(!f_->closeAsksToSave());
     }
 
     void journalOfAnotherVersionOfTheFile_isNeverApplied_butSetAside() {
         f_->open();
-        editALittleOfEverything();
-        crash();
+        s().editALittleOfEverything();
+        s().crash();
         writeDataFile(f_->dir, QStringLiteral("<Morlenka><Item><Caption>Другая</Caption></Item></Morlenka>"));
 
         f_->openOnFolder();
@@ -79,16 +77,16 @@ private slots:
         QCOMPARE(f_->prompts.notices.size(), 1);
         QVERIFY2(f_->prompts.notices.first().contains(QStringLiteral("для другой версии файла данных")),
                  qPrintable(f_->prompts.notices.first()));
-        QVERIFY(f_->prompts.notices.first().contains(asideJournal()));
+        QVERIFY(f_->prompts.notices.first().contains(s().asideJournal()));
         QCOMPARE(captionOf(f_->nodes(0).root(0)), QStringLiteral("Другая"));
     }
 
     void damagedEnd_isAppliedUpToTheLastWholeEntry_andTheUserIsTold() {
         f_->open();
-        editALittleOfEverything();
-        const QByteArray held = heldBytes();
-        crash();
-        QFile file(journal());
+        s().editALittleOfEverything();
+        const QByteArray held = s().heldBytes();
+        s().crash();
+        QFile file(s().journal());
         QVERIFY(file.open(QIODevice::Append));
         file.write(QByteArray::fromStdString(
             zelmara::encodeEntry({.op = zelmara::JournalOp::Rename, .caption = "cut short"}).substr(0, 11)));
@@ -99,13 +97,62 @@ private slots:
         QCOMPARE(f_->prompts.notices.size(), 1);
         QVERIFY2(f_->prompts.notices.first().contains(QStringLiteral("до последней целой записи")),
                  qPrintable(f_->prompts.notices.first()));
-        QCOMPARE(bookBytes(), held);
+        QCOMPARE(s().bookBytes(), held);
+    }
+
+    // One flipped byte in the third entry: the two before it are applied, and nothing after it is lost.
+    void damageInTheMiddle_appliesWhatPrecedesIt_andKeepsTheWholeJournalInTheFileNamed() {
+        f_->open();
+        s().editALittleOfEverything();
+        s().crash();
+        QByteArray damaged = s().journalBytes();
+        const zelmara::DecodedEntries entries = zelmara::decodeEntries(damaged.toStdString());
+        QVERIFY(entries.entries.size() > 4);
+        damaged[static_cast<qsizetype>(entries.ends[1] + 5)] ^= 0x10;
+        CrashedSession::writeFile(s().journal(), damaged);
+
+        f_->prompts.answers = {true};
+        f_->openOnFolder();
+        QCOMPARE(f_->prompts.notices.size(), 1);
+        const QString notice = f_->prompts.notices.first();
+        QVERIFY2(notice.startsWith(QStringLiteral("Журнал несохранённых изменений повреждён")),
+                 qPrintable(notice));
+        QVERIFY2(!notice.contains(QStringLiteral("прервалась")), qPrintable(notice));
+        const QString copy = s().asideJournal();
+        QVERIFY2(notice.endsWith(QStringLiteral("Весь журнал сохранён в файле \"%1\".").arg(copy)),
+                 qPrintable(notice));
+        QCOMPARE(CrashedSession::bytesOf(copy), damaged);
+        // The branch added and renamed; the deletion came after the damage.
+        QCOMPARE(captionOf(&f_->node(0, 6)), QStringLiteral("Переименованная"));
+        QCOMPARE(captionOf(&f_->node(0, 1)), QStringLiteral("Дочь"));
+    }
+
+    // The save wrote the book and took the name; the kill came before the journal went.
+    void killAfterTheSaveBeforeTheJournalWent_offersNothing_andRemovesTheJournal() {
+        f_->open();
+        s().editALittleOfEverything();
+        QByteArray atTheKill;
+        {
+            const zelmara::SaveStepHook hook([&](int) { atTheKill = s().journalBytes(); });
+            QVERIFY(f_->closeAsksToSave(true));
+        }
+        const QByteArray saved = s().fileBytes();
+        QVERIFY(!atTheKill.isEmpty());
+        CrashedSession::writeFile(s().journal(), atTheKill);
+        s().crash();
+
+        f_->openOnFolder();
+        QVERIFY(f_->prompts.questions.isEmpty());
+        QVERIFY2(f_->prompts.notices.isEmpty(), qPrintable(f_->prompts.notices.join(u'\n')));
+        QVERIFY(!QFile::exists(s().journal()));
+        QCOMPARE(s().bookBytes(), saved);
+        QVERIFY(!f_->closeAsksToSave());
     }
 
     void recoveredSessionCrashingAgain_bringsBackBothSessions() {
         f_->open();
-        editALittleOfEverything();
-        crash();
+        s().editALittleOfEverything();
+        s().crash();
         f_->prompts.answers = {true};
         f_->openOnFolder();
 
@@ -113,13 +160,13 @@ private slots:
         f_->select(1, 2);
         f_->addSubBranch();
         f_->typeAtEnd(QStringLiteral("Вторая сессия"));
-        waitForTheDraft();
-        const QByteArray held = heldBytes();
-        crash();
+        s().waitForTheDraft();
+        const QByteArray held = s().heldBytes();
+        s().crash();
 
         f_->prompts.answers = {true};
         f_->openOnFolder();
-        QCOMPARE(bookBytes(), held);
+        QCOMPARE(s().bookBytes(), held);
     }
 
     // The journal never holds a later change without the typing that came before it.
@@ -129,18 +176,18 @@ private slots:
         f_->select(0, 3);
         f_->typeAtEnd(QStringLiteral("Набрано только что"));
         f_->rename(QStringLiteral("Сын, переименованный"));
-        const QByteArray held = heldBytes();
-        crash();
+        const QByteArray held = s().heldBytes();
+        s().crash();
 
         f_->prompts.answers = {true};
         f_->openOnFolder();
-        QCOMPARE(bookBytes(), held);
+        QCOMPARE(s().bookBytes(), held);
     }
 
     // Undoing and redoing are kept too, and the recovered edits can still be undone.
     void undoneAndRedoneEdits_areRecovered_andCanStillBeUndone() {
         f_->open();
-        const QByteArray original = bookBytes();
+        const QByteArray original = s().bookBytes();
         f_->editOn(0);
         f_->select(0, 1);
         f_->addSubBranch(); // at 3, below Внучка
@@ -148,15 +195,15 @@ private slots:
         f_->undo();
         f_->undo();
         f_->redo();
-        const QByteArray held = heldBytes();
-        crash();
+        const QByteArray held = s().heldBytes();
+        s().crash();
 
         f_->prompts.answers = {true};
         f_->openOnFolder();
-        QCOMPARE(bookBytes(), held);
+        QCOMPARE(s().bookBytes(), held);
         f_->editOn(0);
         f_->undo(); // the branch the crashed run added
-        QCOMPARE(bookBytes(), original);
+        QCOMPARE(s().bookBytes(), original);
     }
 
     // A move rewrites the links of other articles; the recovered texts have the links rewritten alike.
@@ -171,24 +218,24 @@ private slots:
         f_->drop(tree->visualRect(second).center()); // Сын goes below Вторая
         f_->select(0, 1);
         f_->deleteBranch(); // Дочь with Внучка: the link to Внучка now leads to Первая
-        const QByteArray held = heldBytes();
+        const QByteArray held = s().heldBytes();
         QVERIFY(!held.contains("tree3\">к сыну"));
-        crash();
+        s().crash();
 
         f_->prompts.answers = {true};
         f_->openOnFolder();
-        QCOMPARE(bookBytes(), held);
+        QCOMPARE(s().bookBytes(), held);
     }
 
     void closing_removesTheJournal_whetherSavedOrGivenUp() {
         for (const bool save : {true, false}) {
             init();
             f_->open();
-            editALittleOfEverything();
-            QVERIFY(QFile::exists(journal()));
+            s().editALittleOfEverything();
+            QVERIFY(QFile::exists(s().journal()));
             f_->prompts.answers = {save};
             QVERIFY(w().close());
-            QVERIFY2(!QFile::exists(journal()), save ? "saved" : "given up");
+            QVERIFY2(!QFile::exists(s().journal()), save ? "saved" : "given up");
         }
     }
 
@@ -201,19 +248,19 @@ private slots:
         f_->openOnFolder();
         f_->editOn(0);
         f_->addBranch();
-        const QByteArray held = heldBytes();
-        crash();
+        const QByteArray held = s().heldBytes();
+        s().crash();
 
         f_->prompts.answers = {true};
         f_->openOnFolder();
-        QCOMPARE(bookBytes(), held);
+        QCOMPARE(s().bookBytes(), held);
     }
 
     void journalHoldingNothing_isRemovedWithoutAQuestion() {
         f_->open();
-        crash();
+        s().crash();
         const std::filesystem::path dataFile = folderPath(f_->dir) / "Morlenka.dat";
-        QFile file(journal());
+        QFile file(s().journal());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray::fromStdString(zelmara::encodeHeader({zelmara::stampOf(dataFile), 0})));
         file.close();
@@ -221,13 +268,13 @@ private slots:
         f_->openOnFolder();
         QVERIFY(f_->prompts.questions.isEmpty());
         QVERIFY(f_->prompts.notices.isEmpty());
-        QVERIFY(!QFile::exists(journal()));
+        QVERIFY(!QFile::exists(s().journal()));
     }
 
     void secondWindowOnTheSameBook_isTold_andLeavesTheFirstOnesJournalAlone() {
         f_->open();
-        editALittleOfEverything();
-        const QByteArray journalBefore = journalBytes();
+        s().editALittleOfEverything();
+        const QByteArray journalBefore = s().journalBytes();
 
         ScriptedPrompts prompts;
         std::unique_ptr<MainWindow> second = openMainWindow(folderPath(f_->dir), prompts, f_->clipboard);
@@ -242,67 +289,13 @@ private slots:
         prompts.answers = {false};
         QVERIFY(second->close());
         QCOMPARE(prompts.questions, QStringList{QStringLiteral("Сохранить изменения?")});
-        QCOMPARE(journalBytes(), journalBefore);
+        QCOMPARE(s().journalBytes(), journalBefore);
     }
 
 private:
     MainWindow& w() { return f_->w(); }
 
-    // A structural change of each kind, a renaming, a commit and text typed but never committed.
-    void editALittleOfEverything() {
-        f_->editOn(0);
-        f_->select(0, 5);
-        f_->addBranch();
-        f_->rename(QStringLiteral("Переименованная"));
-        f_->typeAtEnd(QStringLiteral("<p>Текст новой ветви</p>"));
-        f_->select(0, 1); // commits it
-        f_->deleteBranch();
-        f_->select(0, 0);
-        f_->typeAtEnd(QStringLiteral("\r\nДописано, не сохранено ☺ "));
-        waitForTheDraft();
-    }
-
-    void waitForTheDraft() { QTest::qWait(EditJournal::kDraftDelayMs + 200); }
-
-    // The window goes as in a crash: no question, no save.
-    void crash() {
-        f_->window.reset();
-        f_->prompts.questions.clear();
-        f_->prompts.notices.clear();
-    }
-
-    QByteArray bookBytes() {
-        return QByteArray::fromStdString(zelmara::bookBytes(f_->nodes(0), f_->nodes(1)));
-    }
-
-    // What a save would write now: the trees, with the editor's text committed to its article.
-    QByteArray heldBytes() {
-        zelmara::ArticleNode* node = f_->activeTree()->selectedNode();
-        if (!node || !f_->editor()->isArticleModified())
-            return bookBytes();
-        std::string kept = std::exchange(node->info()->html,
-                                         zelmara::trim(toCp1251WithCharRefs(f_->editor()->articleText())));
-        const QByteArray bytes = bookBytes();
-        node->info()->html = std::move(kept);
-        return bytes;
-    }
-
-    QString journal() { return QDir(f_->dir.path()).filePath(QStringLiteral("Morlenka.dat.journal")); }
-    QByteArray journalBytes() {
-        QFile file(journal());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    // The one journal set aside in the folder.
-    QString asideJournal() {
-        const QStringList found = QDir(f_->dir.path()).entryList({QStringLiteral("Morlenka.dat.journal-*")});
-        if (found.size() != 1)
-            return QStringLiteral("one journal set aside, not %1").arg(found.size());
-        return QDir(f_->dir.path()).filePath(found.first());
-    }
-    QByteArray fileBytes() {
-        QFile file(QDir(f_->dir.path()).filePath(QStringLiteral("Morlenka.dat")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    CrashedSession s() { return CrashedSession(*f_); }
 
     std::unique_ptr<WindowFixture> f_;
 };
