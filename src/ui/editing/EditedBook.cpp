@@ -114,7 +114,7 @@ bool EditedBook::redo() {
 }
 
 EditedBook::Replayed EditedBook::replayJournal(const zelmara::FoundJournal& found) {
-    ReplayThroughHistory replay(history_, first_, second_);
+    JournalReplay<EditHistory> replay(history_, first_, second_);
     Replayed done;
     try {
         done.result = zelmara::replayJournal(found, replay);
@@ -131,7 +131,7 @@ EditedBook::Replayed EditedBook::replayJournal(const zelmara::FoundJournal& foun
 }
 
 zelmara::ReplayResult EditedBook::applyJournal(const zelmara::FoundJournal& found) {
-    ReplayThroughBook replay(*this);
+    JournalReplay<EditedBook> replay(*this, first_, second_);
     return zelmara::replayJournal(found, replay);
 }
 

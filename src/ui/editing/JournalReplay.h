@@ -1,62 +1,59 @@
 #pragma once
 
-// The two roads by which a recovery journal found at start-up is made again on the book being edited.
+// A recovery journal found at start-up made again on the book being edited, by one of two roads:
+// - the edit history alone (EditHistory), just as the crashed run made the edits: nothing is recorded,
+//   as the edits are in the journal already, which goes on after them;
+// - the book's own changes (EditedBook), as if the user made them now: each is recorded anew in this
+//   run's journal. For a journal written for another version of the data file, which cannot be gone on
+//   with in place.
+// Either way the article links are kept right as the window keeps them, and the edits can be undone.
 
 #include "EditHistory.h"
+#include "Subject.h"
 
 #include "zelmara/data/JournalRecovery.h"
 
+#include <string>
+#include <type_traits>
+#include <utility>
+
 class EditedBook;
 
-// Through the edit history alone, just as the crashed run made the edits: the article links are kept
-// right the same way, and the edits can be undone as they could before the crash. Nothing is recorded:
-// the edits are in the journal already, which goes on after them.
-class ReplayThroughHistory : public zelmara::JournalTarget {
+template <typename Edits> class JournalReplay : public zelmara::JournalTarget {
 public:
-    ReplayThroughHistory(EditHistory& history, zelmara::ArticleTree& first, zelmara::ArticleTree& second)
-        : history_(history), first_(first), second_(second) {}
+    JournalReplay(Edits& edits, zelmara::ArticleTree& first, zelmara::ArticleTree& second)
+        : edits_(edits), first_(first), second_(second) {}
 
     zelmara::ArticleTree& tree(int index) override { return index == 0 ? first_ : second_; }
     void addBranch(zelmara::ArticleTree& tree, zelmara::ArticleNode* beside, bool asChild,
-                   const std::string& caption) override;
-    void removeBranch(zelmara::ArticleTree& tree, zelmara::ArticleNode& node) override;
+                   const std::string& caption) override {
+        edits_.addBranch(subjectOf(tree), beside, asChild, caption);
+    }
+    void removeBranch(zelmara::ArticleTree& tree, zelmara::ArticleNode& node) override {
+        edits_.removeBranch(subjectOf(tree), node);
+    }
     void moveBranch(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, zelmara::ArticleNode* target,
-                    zelmara::ArticleTree::Place place) override;
-    void rename(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, const std::string& caption) override;
-    void commitText(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, std::string text) override;
-    bool undo() override { return history_.undo(); }
-    bool redo() override { return history_.redo(); }
+                    zelmara::ArticleTree::Place place) override {
+        edits_.moveBranch(subjectOf(tree), node, target, place);
+    }
+    void rename(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, const std::string& caption) override {
+        edits_.rename(subjectOf(tree), node, caption);
+    }
+    void commitText(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, std::string text) override {
+        if constexpr (std::is_same_v<Edits, EditHistory>)
+            edits_.commitText(subjectOf(tree), node, std::move(text));
+        else
+            edits_.commitText(node, std::move(text)); // the book finds the subject itself
+    }
+    bool undo() override { return edits_.undo(); }
+    bool redo() override { return edits_.redo(); }
 
 private:
     Subject subjectOf(const zelmara::ArticleTree& tree) const {
         return &tree == &first_ ? Subject::First : Subject::Second;
     }
 
-    EditHistory& history_;
+    Edits& edits_;
     zelmara::ArticleTree& first_;
     zelmara::ArticleTree& second_;
-};
-
-// Through the book's own changes, as if the user made them now: each is recorded anew in this run's
-// journal and kept for undo. For a journal written for another version of the data file, which cannot
-// be gone on with in place.
-class ReplayThroughBook : public zelmara::JournalTarget {
-public:
-    explicit ReplayThroughBook(EditedBook& book) : book_(book) {}
-
-    zelmara::ArticleTree& tree(int index) override;
-    void addBranch(zelmara::ArticleTree& tree, zelmara::ArticleNode* beside, bool asChild,
-                   const std::string& caption) override;
-    void removeBranch(zelmara::ArticleTree& tree, zelmara::ArticleNode& node) override;
-    void moveBranch(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, zelmara::ArticleNode* target,
-                    zelmara::ArticleTree::Place place) override;
-    void rename(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, const std::string& caption) override;
-    void commitText(zelmara::ArticleTree& tree, zelmara::ArticleNode& node, std::string text) override;
-    bool undo() override;
-    bool redo() override;
-
-private:
-    Subject subjectOf(const zelmara::ArticleTree& tree);
-
-    EditedBook& book_;
 };
