@@ -27,8 +27,9 @@ EditedBook::~EditedBook() {
     zelmara::releaseAllPayloads(second_);
 }
 
-void EditedBook::load(const zelmara::BookFile& file, const Reader& read) {
+void EditedBook::load(const zelmara::BookFile& file, const Reader& read, bool openReadOnly) {
     file_ = file;
+    readOnly_ = openReadOnly;
     try {
         // Temporaries that killed saves left beside the data file; none is touched while another
         // instance of the program is saving there.
@@ -56,9 +57,10 @@ void EditedBook::load(const zelmara::BookFile& file, const Reader& read) {
         prompts_.showError(QStringLiteral("Файл данных не удалось прочитать: %1.").arg(failureReason(e)));
     }
     // Changes to a book that could not be read are never saved, so there is nothing to keep either; a
-    // journal left beside that file stays for when it can be read again.
+    // journal left beside that file stays for when it can be read again. A read-only copy leaves the
+    // journal to the copy that edits.
     journal_.stop();
-    if (!fileUnreadable_)
+    if (!readOnly())
         journal_.start(file.forWriting(), first_, second_);
 }
 
@@ -136,6 +138,8 @@ zelmara::ReplayResult EditedBook::applyJournal(const zelmara::FoundJournal& foun
 }
 
 bool EditedBook::save() {
+    if (readOnly_)
+        throw zelmara::Error("Книга открыта только для чтения: изменения не сохранены.");
     if (fileUnreadable_) {
         // The trees do not hold that file's articles; writing them would destroy it.
         const QString file = QFile::decodeName(file_.forReading().c_str());

@@ -30,13 +30,15 @@ public:
 
     // Reads the book from `file` through `read`, which fills the two empty trees or throws. A file that
     // cannot be read is reported; the book then holds what was read of it and is never saved over it.
-    // The journal starts against the version read.
+    // The journal starts against the version read, unless the book is opened read-only.
     using Reader =
         std::function<zelmara::BookRead(zelmara::ArticleTree& first, zelmara::ArticleTree& second)>;
-    void load(const zelmara::BookFile& file, const Reader& read);
+    void load(const zelmara::BookFile& file, const Reader& read, bool openReadOnly = false);
     const zelmara::BookFile& file() const { return file_; }
     // The data file exists but could not be read; saving over it would destroy the articles.
     bool fileUnreadable() const { return fileUnreadable_; }
+    // Opened read-only, or unreadable: nothing is recorded and nothing saved.
+    bool readOnly() const { return readOnly_ || fileUnreadable_; }
 
     zelmara::ArticleTree& tree(Subject subject) { return subject == Subject::First ? first_ : second_; }
     Subject subjectOf(const zelmara::ArticleNode& node) const;
@@ -88,6 +90,7 @@ private:
     UserPrompts& prompts_;
     zelmara::BookFile file_ = zelmara::BookFile::inFolder({});
     bool fileUnreadable_ = false;
+    bool readOnly_ = false;
     zelmara::BookVersion version_; // of the data file, as read or last saved
     zelmara::ArticleTree first_;   // "Морленка"
     zelmara::ArticleTree second_;  // "Дорв"

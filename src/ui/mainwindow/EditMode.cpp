@@ -4,6 +4,7 @@
 #include "ShownArticle.h"
 #include "TreeEditor.h"
 #include "article/ArticlePanel.h"
+#include "editing/EditedBook.h"
 #include "reading/ReadingAids.h"
 
 #include <QTabWidget>
@@ -15,6 +16,8 @@ bool MainWindow::isEditMode() const {
 // Dragging, undo and the editing menu come with edit mode; in view mode the trees are read-only with
 // row selection.
 void MainWindow::toggleEditMode() {
+    if (book_->readOnly())
+        return;
     if (isEditMode()) {
         // What was typed reaches the article before the editor is emptied.
         shown_->commitEdit();

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "BookLoader.h"
+#include "BookLockQuestion.h"
 #include "ClientPane.h"
 #include "CompactTabWidget.h"
 #include "RecoveryOffer.h"
@@ -160,9 +161,16 @@ void MainWindow::connectParts() {
 void MainWindow::loadBook(const zelmara::BookFile& file, BookLoader* loader) {
     // Relative links of the pages are read from the data file's folder.
     articlePanel_->setLinkFolder(QFile::decodeName(file.forReading().parent_path().c_str()));
-    book_->load(file, [&file, loader](zelmara::ArticleTree& first, zelmara::ArticleTree& second) {
-        return loader ? loader->takeInto(first, second) : file.read(first, second);
-    });
+    LockedBook locked = lockBook(file.forWriting(), prompts_);
+    lock_ = std::move(locked.lock);
+    book_->load(
+        file,
+        [&file, loader](zelmara::ArticleTree& first, zelmara::ArticleTree& second) {
+            return loader ? loader->takeInto(first, second) : file.read(first, second);
+        },
+        locked.readOnly);
+    if (book_->readOnly())
+        showReadOnly(locked.readOnly);
     for (Subject subject : {Subject::Second, Subject::First})
         if (book_->tree(subject).count() > 0)
             view(subject)->expandOneLevel(book_->tree(subject).nodeAt(0));

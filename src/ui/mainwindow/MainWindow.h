@@ -8,6 +8,7 @@
 
 #include "zelmara/data/ArticleTree.h"
 #include "zelmara/data/BookFile.h"
+#include "zelmara/data/BookLock.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -66,6 +67,8 @@ private:
     void onBeforeNavigate(const QString& address, bool* cancel);
     // The edit mode's link checks and the preview's link hints read the active tree.
     void lendTreeToWritingAids();
+    // No edit mode, nothing saved: the book is another copy's to change, or its file could not be read.
+    void showReadOnly(bool otherCopyEdits);
     // Runs the save question; false when the data file could not be written and the window stays open.
     bool mayClose();
     // Writes both trees to the data file after asking, when anything changed; false when the user
@@ -77,6 +80,7 @@ private:
     EditorClipboard& clipboard_;
     std::unique_ptr<EditedBook> book_; // outlives the views, whose models watch its trees
     std::unique_ptr<QWidget> splash_;
+    zelmara::BookLock lock_; // tells a second copy the book is open here, until the window closes
 
     QTabWidget* tabs_ = nullptr;
     std::array<ArticleTreeView*, 2> views_{};

@@ -17,6 +17,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (articlePanel_->isEditMode())
         articlePanel_->noteProblemsLeft();
     event->setAccepted(mayClose());
+    // A second copy started from now on opens the book without asking.
+    if (event->isAccepted())
+        lock_.release();
 }
 
 // The one place where a failed save reaches the user; the window then stays open and the next close
@@ -35,6 +38,9 @@ bool MainWindow::mayClose() {
 }
 
 bool MainWindow::saveAfterAsking() {
+    // Nothing could change; the journal is another copy's or none at all.
+    if (book_->readOnly())
+        return true;
     // Changes undone back to the saved book leave nothing to ask about, and nothing to recover.
     if (!book_->hasUnsavedChanges() && !articlePanel_->isArticleModified()) {
         book_->giveUpChanges();

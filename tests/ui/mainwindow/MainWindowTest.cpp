@@ -295,11 +295,12 @@ private slots:
         QVERIFY2(f_->prompts.errors.first().startsWith(QStringLiteral("Cannot open file")),
                  qPrintable(f_->prompts.errors.first()));
         expectEmptyStart();
-        // The file it could not read is never replaced by the empty trees.
-        addBranchAndClose();
-        QCOMPARE(f_->prompts.errors.size(), 2);
-        QVERIFY2(f_->prompts.errors.last().contains(QStringLiteral("не будет перезаписан")),
-                 qPrintable(f_->prompts.errors.last()));
+        // The file it could not read is never replaced by the empty trees: the book is read-only.
+        f_->toggleEditMode();
+        QVERIFY(!f_->editModeShown());
+        QVERIFY(f_->w().windowTitle().endsWith(QStringLiteral(" — только для чтения")));
+        QVERIFY(!f_->closeAsksToSave(true));
+        QCOMPARE(f_->prompts.errors.size(), 1);
     }
 
     void emptyFirstSection_showsEmptyPage_secondSubjectWorks() {

@@ -277,7 +277,9 @@ private slots:
         const QByteArray journalBefore = s().journalBytes();
 
         ScriptedPrompts prompts;
+        prompts.chosen = {QStringLiteral("Открыть всё равно")}; // past the lock the first window holds
         std::unique_ptr<MainWindow> second = openMainWindow(folderPath(f_->dir), prompts, f_->clipboard);
+        QCOMPARE(prompts.choices.size(), 1);
         QVERIFY(prompts.questions.isEmpty());
         QCOMPARE(prompts.notices.size(), 1);
         QVERIFY2(prompts.notices.first().contains(QStringLiteral("другая запущенная копия")),

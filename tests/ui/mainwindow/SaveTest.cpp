@@ -136,20 +136,16 @@ private slots:
         QVERIFY(QDir(f_->dir.path()).mkdir(QStringLiteral("Morlenka.dat")));
         f_->openOnFolder();
         QCOMPARE(f_->prompts.errors.size(), 1);
-        f_->editOn(0);
-        f_->addBranch();
+        // Read-only: no edit mode, and the close neither asks nor writes.
+        f_->toggleEditMode();
+        QVERIFY(!f_->editModeShown());
 
-        f_->prompts.answers = {true};
-        QVERIFY(!w().close());
-        QCOMPARE(f_->prompts.errors.size(), 2);
-        QVERIFY2(f_->prompts.errors.last().contains(QStringLiteral("не будет перезаписан")),
-                 qPrintable(f_->prompts.errors.last()));
+        QVERIFY(w().close());
+        QVERIFY(f_->prompts.questions.isEmpty());
+        QCOMPARE(f_->prompts.errors.size(), 1);
         QVERIFY(QFileInfo(QDir(f_->dir.path()).filePath(QStringLiteral("Morlenka.dat"))).isDir());
         QCOMPARE(QDir(f_->dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{QStringLiteral("Morlenka.dat")});
-
-        f_->prompts.answers = {false};
-        QVERIFY(w().close());
     }
 
     void openingTheWindow_removesWhatKilledSavesLeft_andNothingElse() {
@@ -163,7 +159,8 @@ private slots:
         }
         f_->openOnFolder();
         QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-                 (QStringList{QStringLiteral(".Morlenka.dat.old"), QStringLiteral("Morlenka.dat")}));
+                 (QStringList{QStringLiteral(".Morlenka.dat.old"), QStringLiteral("Morlenka.dat"),
+                              QStringLiteral("Morlenka.dat.lock")}));
         QCOMPARE(f_->nodes(0).count(), 1);
     }
 
@@ -206,9 +203,10 @@ private slots:
         QCOMPARE(f_->prompts.errors, QStringList{expected[static_cast<int>(fault)]});
         QVERIFY(w().isVisible());
         QCOMPARE(fileBytes(), before);
-        // Nothing stray; the journal of the changes, still unsaved, stays.
+        // Nothing stray; the journal of the changes, still unsaved, stays, and the open window's lock.
         QCOMPARE(QDir(f_->dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 (QStringList{QStringLiteral("Morlenka.dat"), QStringLiteral("Morlenka.dat.journal")}));
+                 (QStringList{QStringLiteral("Morlenka.dat"), QStringLiteral("Morlenka.dat.journal"),
+                              QStringLiteral("Morlenka.dat.lock")}));
 
         // Once the fault is gone, the next close asks again and saves; the old version is kept aside.
         f_->prompts.answers = {true};
