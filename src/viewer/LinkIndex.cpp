@@ -1,6 +1,7 @@
 #include "zelmara/viewer/LinkIndex.h"
 
 #include "zelmara/viewer/LinkScanner.h"
+#include "zelmara/viewer/TreeWalk.h"
 
 #include <algorithm>
 #include <charconv>
@@ -129,12 +130,28 @@ private:
 LinkIndex::LinkIndex(ArticleTree& tree) : tree_(tree) {}
 
 void LinkIndex::build() {
+    while (!buildSome(SIZE_MAX)) {
+    }
+}
+
+bool LinkIndex::buildSome(std::size_t textBytes) {
     if (built_)
-        return;
-    entries_.reserve(static_cast<std::size_t>(tree_.count()));
-    slotOf_.reserve(static_cast<std::size_t>(tree_.count()));
-    forEachNode(tree_, [this](const ArticleNode& node) { index(node); });
+        return true;
+    if (!reading_) {
+        entries_.reserve(static_cast<std::size_t>(tree_.count()));
+        slotOf_.reserve(static_cast<std::size_t>(tree_.count()));
+        nextToRead_ = tree_.firstRoot();
+        reading_ = true;
+    }
+    for (std::size_t read = 0; nextToRead_ && read < textBytes; nextToRead_ = nextInPreOrder(*nextToRead_)) {
+        index(*nextToRead_);
+        read += (nextToRead_->info() ? nextToRead_->info()->html.size() : 0) + 1;
+    }
+    if (nextToRead_)
+        return false;
+    reading_ = false;
     built_ = true;
+    return true;
 }
 
 void LinkIndex::reset() {
@@ -144,6 +161,8 @@ void LinkIndex::reset() {
     pool_.clear();
     unusedInPool_ = 0;
     built_ = false;
+    reading_ = false;
+    nextToRead_ = nullptr;
 }
 
 void LinkIndex::requireBuilt() const {
@@ -247,7 +266,8 @@ LinkRewrite LinkIndex::beforeRemove(const ArticleNode& node) {
 }
 
 void LinkIndex::textChanged(const ArticleNode& node) {
-    if (built_)
+    // Part way through a build, an article not read yet is read again when the build reaches it.
+    if (built_ || reading_)
         index(node);
 }
 

@@ -105,5 +105,29 @@ TEST_F(LinkIndexTest, textsChangedBeforeTheIndexIsBuiltAreReadWhenItIs) {
     EXPECT_EQ(captions(links.linksTo(nodeCaptioned(tree, "A2"))), std::vector<std::string>{"B:1"});
 }
 
+TEST_F(LinkIndexTest, builtAPartAtATime_answersAsBuiltAtOnce_withTextsChangedMeanwhile) {
+    EXPECT_FALSE(links.buildSome(1)); // the first article only
+    EXPECT_FALSE(links.isBuilt());
+    // One read already and one not yet: both are taken as they now are.
+    CommitText first(tree, links, indexOf(tree, "A"), "<a href=tree3>A2</a>");
+    first.apply();
+    CommitText later(tree, links, indexOf(tree, "C"), "<a href=tree3>A2</a>");
+    later.apply();
+    while (!links.buildSome(1)) {
+    }
+    EXPECT_EQ(captions(links.linksTo(nodeCaptioned(tree, "A2"))), (std::vector<std::string>{"A:1", "C:1"}));
+    EXPECT_EQ(captions(links.linksTo(nodeCaptioned(tree, "A1a"))),
+              (std::vector<std::string>{"A1:2", "A1a:1", "B1:1"}));
+}
+
+TEST_F(LinkIndexTest, changeInTheMiddleOfAPartlyBuiltIndex_readsTheRestFirst) {
+    textOf(tree, "C") = "<a href=tree3>A2</a>";
+    EXPECT_FALSE(links.buildSome(1));                              // A only
+    AddBranch add(tree, links, indexOf(tree, "A1"), false, "new"); // at 3: A2 moves on to 4
+    add.apply();
+    EXPECT_TRUE(links.isBuilt());
+    EXPECT_EQ(textOf(tree, "C"), "<a href=tree4>A2</a>");
+}
+
 } // namespace
 } // namespace zelmara

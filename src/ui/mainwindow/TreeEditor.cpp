@@ -1,10 +1,13 @@
 #include "TreeEditor.h"
 
 #include "ShownArticle.h"
+#include "article/ArticleBrowser.h"
 #include "article/ArticlePanel.h"
 #include "common/Cp1251Codec.h"
+#include "common/FirstPaint.h"
 #include "common/UserPrompts.h"
 #include "editing/EditedBook.h"
+#include "editing/LinkIndexReading.h"
 #include "editing/LinkedArticles.h"
 #include "editing/LinkedArticlesDialog.h"
 #include "tree/ArticleTreeView.h"
@@ -44,6 +47,10 @@ TreeEditor::TreeEditor(QWidget& window, EditedBook& book, std::array<ArticleTree
         shown_.forget();
     });
     connect(&book_, &EditedBook::stepped, this, &TreeEditor::showStep);
+    // The links are read once the window shows its first article, so the start is no slower, and
+    // before the first change of a tree, so that is no slower either.
+    auto* linkReading = new LinkIndexReading(book_, this);
+    afterFirstPaint(*panel_.browser()->viewport(), *linkReading, [linkReading] { linkReading->start(); });
 }
 
 void TreeEditor::buildMenus() {

@@ -10,6 +10,7 @@
 #include "article/ArticleBrowser.h"
 #include "article/ArticlePanel.h"
 #include "common/Cp1251Codec.h"
+#include "common/FirstPaint.h"
 #include "common/UserPrompts.h"
 #include "tree/ArticleTreeModel.h"
 #include "zelmara/search/MatchMarking.h"
@@ -21,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTimer>
 
 namespace {
 
@@ -68,6 +68,9 @@ ReadingAids::~ReadingAids() = default;
 void ReadingAids::buildSearch() {
     searchIndex_ = new SearchIndexKeeper({trees_[0], trees_[1]}, this);
     search_ = new BookSearch(*searchIndex_, this);
+    // Built once the window shows its first article, so the start is no slower, and before the first
+    // query, so that is no slower either.
+    afterFirstPaint(*panel_.browser()->viewport(), *searchIndex_, [this] { searchIndex_->build(); });
     searchBar_ = new SearchBar(*search_, &panel_);
     connect(searchBar_, &SearchBar::resultActivated, this, &ReadingAids::showSearchResult);
     connect(windowAction(window_, "searchBookAction", QStringLiteral("Поиск по книге"),
@@ -206,9 +209,6 @@ void ReadingAids::saveArticlesAsPdf(bool withDescendants) {
 
 // The mouse's back and forward buttons, wherever they are pressed in the window.
 bool ReadingAids::eventFilter(QObject* watched, QEvent* event) {
-    // The search index is built once the window has shown its first article, so the start is no slower.
-    if (event->type() == QEvent::Paint && !searchIndex_->index() && watched == panel_.browser()->viewport())
-        QTimer::singleShot(0, searchIndex_, &SearchIndexKeeper::build);
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == &window_) {
         const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();

@@ -59,6 +59,10 @@ public:
     bool isBuilt() const { return built_; }
     // Reads every article of the tree; does nothing once built.
     void build();
+    // The same a part at a time, for a caller that keeps a window answering: reads on from where the
+    // last part stopped until about `textBytes` of text are read; true once built. Whatever needs the
+    // index meanwhile reads the rest first, so between parts the tree changes only through the index.
+    bool buildSome(std::size_t textBytes);
     // Forgets everything, for a tree that was cleared or read anew.
     void reset();
 
@@ -126,6 +130,8 @@ private:
 
     ArticleTree& tree_;
     bool built_ = false;
+    bool reading_ = false; // built a part at a time, up to nextToRead_
+    const ArticleNode* nextToRead_ = nullptr;
     std::vector<Entry> entries_;
     std::unordered_map<const ArticleNode*, std::size_t> slotOf_;
     std::size_t dropped_ = 0;
