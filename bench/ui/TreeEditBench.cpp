@@ -1,12 +1,15 @@
 // A structural change near the top of the first tree in the main window, on the generated book of
 // about 100 MB with a link in every article: the change with all its link rewrites, the tree view's
-// update and the new article's page; its undo; the very first change, which reads every link of the
-// tree; and opening "Ссылки на эту статью…".
+// update, the search index's and the new article's page; its undo; the very first change, right at
+// the start (it reads the links not read in the background yet) and once the background reading is
+// done; and opening "Ссылки на эту статью…".
 
 #include "BookGenerator.h"
+#include "editing/LinkIndexReading.h"
 #include "editing/LinkedArticlesDialog.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OpenMainWindow.h"
+#include "reading/SearchIndexKeeper.h"
 #include "tree/ArticleTreeView.h"
 
 #include "WindowStandIns.h"
@@ -50,10 +53,17 @@ const std::filesystem::path& linkedBookFolder() {
 }
 
 struct EditingWindow {
-    EditingWindow() : window(openMainWindow(linkedBookFolder(), prompts, clipboard)) {
+    // `settled`: once the links and the search index were built in the background, as they are a
+    // second or two after the start.
+    explicit EditingWindow(bool settled = true)
+        : window(openMainWindow(linkedBookFolder(), prompts, clipboard)) {
         zelmara::bench::trigger(*window, "editModeAction");
         tree = window->findChild<ArticleTreeView*>(QStringLiteral("firstSubjectTree"));
         QApplication::processEvents();
+        const auto* links = window->findChild<LinkIndexReading*>();
+        const auto* searchIndex = window->findChild<SearchIndexKeeper*>();
+        while (settled && !(links->isDone() && searchIndex->isReady()))
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     void undo() { zelmara::bench::trigger(*window, "undoAction"); }
     // A new branch after the node at index 1: nearly every link of the tree moves on by one.
@@ -94,15 +104,17 @@ template <class Timed, class Untimed> void timeEach(benchmark::State& state, Tim
     state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
 }
 
-void BM_Window_FirstChangeReadsTheLinks(benchmark::State& state) {
+// Range 0: right after the first paint, reading the links the background has not read yet; range 1:
+// once it has read them all.
+void BM_Window_FirstChange(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        EditingWindow w;
+        EditingWindow w(state.range(0) == 1);
         state.ResumeTiming();
         w.addNearTop();
     }
 }
-BENCHMARK(BM_Window_FirstChangeReadsTheLinks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Window_FirstChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Window_AddNearTop(benchmark::State& state) {
     EditingWindow w;

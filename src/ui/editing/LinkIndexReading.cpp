@@ -7,7 +7,7 @@
 namespace {
 
 // Well under the 30 ms a window may stall; an article is read whole, however long.
-constexpr qint64 kSliceNanoseconds = 4'000'000;
+constexpr qint64 kSliceNanoseconds = 2'000'000;
 constexpr std::size_t kReadBytes = 32 << 10;
 
 } // namespace
@@ -31,4 +31,5 @@ void LinkIndexReading::readSlice() {
                 return;
     }
     timer_.stop();
+    done_ = true;
 }

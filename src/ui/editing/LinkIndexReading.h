@@ -15,10 +15,12 @@ public:
     explicit LinkIndexReading(EditedBook& book, QObject* parent = nullptr);
 
     void start();
+    bool isDone() const { return done_; }
 
 private:
     void readSlice();
 
     EditedBook& book_;
     QTimer timer_;
+    bool done_ = false;
 };

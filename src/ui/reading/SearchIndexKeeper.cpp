@@ -11,7 +11,7 @@ namespace {
 
 // The trees read per turn of the event loop: well under the 30 ms a window may stall, even on a busy
 // machine; an article is read whole, however long.
-constexpr qint64 kSliceNanoseconds = 4'000'000;
+constexpr qint64 kSliceNanoseconds = 2'000'000;
 constexpr std::size_t kReadBytes = 32 << 10;
 // Slices read and not yet indexed: the reading waits for the worker rather than holding the book's
 // words twice over.
