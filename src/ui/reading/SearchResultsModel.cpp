@@ -1,13 +1,20 @@
 #include "SearchResultsModel.h"
 
 #include "BookSearch.h"
-#include "common/Cp1251Codec.h"
 #include "zelmara/search/Snippet.h"
 
 namespace {
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A caption as the page's heading shows it: its markup is markup, not text.
+QString visibleCaption(const std::string& caption) {
+    QString text;
+    for (const std::string& part : zelmara::captionSnippet(caption, {}).parts)
+        text += fromUtf8(part);
+    return text;
 }
 
 } // namespace
@@ -54,7 +61,7 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         QStringList path;
         for (const std::string& caption : zelmara::captionPath(*found->node))
-            path.append(fromCp1251(caption));
+            path.append(visibleCaption(caption));
         return path.join(QStringLiteral(" › "));
     }
     if (role == SnippetRole)

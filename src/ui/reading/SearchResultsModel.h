@@ -1,7 +1,7 @@
 #pragma once
 
-// The results of the book search as a list: each row shows its article's path of captions and a
-// snippet with the match, both made when the row is first shown.
+// The results of the book search as a list: each row shows its article's path of captions, as the
+// pages' headings show them, and a snippet with the match, made when the row is first shown.
 
 #include "zelmara/search/SearchRun.h"
 

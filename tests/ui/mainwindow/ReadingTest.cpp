@@ -77,6 +77,15 @@ private slots:
         QCOMPARE(results()->rowCount(), 0);
     }
 
+    void resultPath_showsTheCaptionsAsTheHeadingsDo() {
+        f_->open(QStringLiteral("<Morlenka><Item><Caption>Ёж <i>морской</i> &amp; рак</Caption>"
+                                "<Text> </Text><Item><Caption>Малёк</Caption><Text> </Text></Item></Item>"
+                                "</Morlenka><Dorv></Dorv>"));
+        f_->action("searchBookAction")->trigger();
+        typeText(field(), QStringLiteral("малек"));
+        QTRY_COMPARE(resultPaths(), QStringList{QStringLiteral("Ёж морской & рак › Малёк")});
+    }
+
     void enter_selectsTheNodeOnItsTab_andMarksTheMatches() {
         f_->open(kSearchBook);
         f_->action("searchBookAction")->trigger();
