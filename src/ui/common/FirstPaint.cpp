@@ -1,5 +1,6 @@
 #include "FirstPaint.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -8,16 +9,18 @@ namespace {
 
 class FirstPaintWatch : public QObject {
 public:
-    FirstPaintWatch(QWidget& widget, QObject& context, std::function<void()> call)
-        : QObject(&context), call_(std::move(call)) {
-        widget.installEventFilter(this);
+    FirstPaintWatch(QWidget& window, QObject& context, std::function<void()> call)
+        : QObject(&context), window_(window), call_(std::move(call)) {
+        // Paints go to each widget, not to the window: watched where they all pass, until the first.
+        qApp->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint)
+        if (event->type() != QEvent::Paint || !watched->isWidgetType() ||
+            static_cast<QWidget*>(watched)->window() != &window_)
             return false;
-        watched->removeEventFilter(this);
+        qApp->removeEventFilter(this);
         // The paint reaches the screen once this turn of the event loop has flushed it.
         QTimer::singleShot(0, this, [this] {
             call_();
@@ -27,11 +30,12 @@ protected:
     }
 
 private:
+    QWidget& window_;
     std::function<void()> call_;
 };
 
 } // namespace
 
-void afterFirstPaint(QWidget& widget, QObject& context, std::function<void()> call) {
-    new FirstPaintWatch(widget, context, std::move(call));
+void afterFirstPaint(QWidget& window, QObject& context, std::function<void()> call) {
+    new FirstPaintWatch(window, context, std::move(call));
 }

@@ -1,7 +1,6 @@
 #include "TreeEditor.h"
 
 #include "ShownArticle.h"
-#include "article/ArticleBrowser.h"
 #include "article/ArticlePanel.h"
 #include "common/Cp1251Codec.h"
 #include "common/FirstPaint.h"
@@ -50,7 +49,7 @@ TreeEditor::TreeEditor(QWidget& window, EditedBook& book, std::array<ArticleTree
     // The links are read once the window shows its first article, so the start is no slower, and
     // before the first change of a tree, so that is no slower either.
     auto* linkReading = new LinkIndexReading(book_, this);
-    afterFirstPaint(*panel_.browser()->viewport(), *linkReading, [linkReading] { linkReading->start(); });
+    afterFirstPaint(window_, *linkReading, [linkReading] { linkReading->start(); });
 }
 
 void TreeEditor::buildMenus() {

@@ -70,7 +70,7 @@ void ReadingAids::buildSearch() {
     search_ = new BookSearch(*searchIndex_, this);
     // Built once the window shows its first article, so the start is no slower, and before the first
     // query, so that is no slower either.
-    afterFirstPaint(*panel_.browser()->viewport(), *searchIndex_, [this] { searchIndex_->build(); });
+    afterFirstPaint(window_, *searchIndex_, [this] { searchIndex_->build(); });
     searchBar_ = new SearchBar(*search_, &panel_);
     connect(searchBar_, &SearchBar::resultActivated, this, &ReadingAids::showSearchResult);
     connect(windowAction(window_, "searchBookAction", QStringLiteral("Поиск по книге"),
