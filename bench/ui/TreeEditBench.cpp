@@ -109,9 +109,12 @@ template <class Timed, class Untimed> void timeEach(benchmark::State& state, Tim
 void BM_Window_FirstChange(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        EditingWindow w(state.range(0) == 1);
+        auto w = std::make_unique<EditingWindow>(state.range(0) == 1);
         state.ResumeTiming();
-        w.addNearTop();
+        w->addNearTop();
+        state.PauseTiming();
+        w.reset(); // closing the window is no part of the change
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_Window_FirstChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -151,6 +151,11 @@ void SearchIndex::mapNodes() {
             articleOfNode_[articles_[i].node] = static_cast<std::uint32_t>(i);
 }
 
+void SearchIndex::prepareForChanges() {
+    if (articleOfNode_.empty())
+        mapNodes();
+}
+
 void SearchIndex::retire(std::uint32_t article) {
     if (!current_[article])
         return;

@@ -108,8 +108,10 @@ void SearchIndexKeeper::indexOnWorker(const std::shared_ptr<Build>& build,
 void SearchIndexKeeper::finishOnWorker(const std::shared_ptr<Build>& build) {
     if (build->dropped)
         return;
-    // Handing back the buffers' slack copies tens of megabytes: here, since the trees are not read.
+    // Handing back the buffers' slack copies tens of megabytes, and the first change would find each
+    // node's article in a map of them all: both done here, since the trees are not read.
     auto index = std::make_shared<zelmara::SearchIndex>(build->builder->take());
+    index->prepareForChanges();
     QMetaObject::invokeMethod(
         this,
         [this, build, index = std::move(index)] {

@@ -74,6 +74,9 @@ public:
     // the node with everything below it is about to move within its tree, and has moved.
     void aboutToMove(const ArticleTree& tree, std::uint8_t which, const ArticleNode& node);
     void moved(const ArticleTree& tree, std::uint8_t which, const ArticleNode& node);
+    // Readies the index for the calls above ahead of the first one, which would otherwise pay for it
+    // (tens of milliseconds on a large book). It reads no tree, so it may run on any thread.
+    void prepareForChanges();
     // After changes not told one by one: every node takes its place and new ones are indexed, in a
     // walk of both trees (tens of milliseconds on a large book).
     void renumber(const ArticleTree& first, const ArticleTree& second);
