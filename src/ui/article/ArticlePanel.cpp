@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <QVBoxLayout>
+
 #include <utility>
 
 ArticlePanel::ArticlePanel(UserPrompts& prompts, EditorClipboard& clipboard, QWidget* parent)
@@ -104,6 +105,8 @@ void ArticlePanel::setEditMode(bool editing) {
     if (!editing) {
         editor_->setArticleText(QString());
         editor_->clearArticleModified();
+    } else if (!isEditMode()) {
+        loadIntoEditor(std::exchange(textToLoad_, QString()));
     }
     toolbar_->setVisible(editing);
     banner_->setVisible(editing);
@@ -153,8 +156,16 @@ bool ArticlePanel::showsArticlePage() const {
 }
 
 void ArticlePanel::loadArticle(const QString& text) {
-    if (isEditMode())
+    if (isEditMode()) {
         noteProblemsLeft();
+        loadIntoEditor(text);
+        return;
+    }
+    textToLoad_ = text;
+    loadIntoEditor(QString());
+}
+
+void ArticlePanel::loadIntoEditor(const QString& text) {
     editor_->setArticleText(text);
     editor_->moveCaretToStart();
     editor_->clearArticleModified();

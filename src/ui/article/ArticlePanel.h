@@ -41,7 +41,8 @@ public:
     void setLinkFolder(const QString& folder);
     // False while a page opened from a link is on display instead of an article page.
     bool showsArticlePage() const;
-    // Loads an article's source into the editor with the caret at the start and the modified flag clear.
+    // Loads an article's source into the editor with the caret at the start and the modified flag clear;
+    // out of edit mode only once edit mode starts, as laying out a huge article stalls the window.
     void loadArticle(const QString& text);
     // The editor's whole text, with CR LF between lines.
     QString editedText() const;
@@ -78,6 +79,8 @@ signals:
     void editorTextChanged();
 
 private:
+    void loadIntoEditor(const QString& text);
+
     QLabel* banner_;
     QSplitter* splitter_;
     ArticleBrowser* preview_;
@@ -87,4 +90,5 @@ private:
     ArticleEditor* editor_;
     ArticleBrowser* browser_;
     EditorToolbar* toolbar_;
+    QString textToLoad_; // the article's source, loaded into the editor when edit mode starts
 };
