@@ -30,6 +30,8 @@ private slots:
         const QString page = f_->browser()->toPlainText();
         QVERIFY2(page.startsWith(QStringLiteral("ПЕРВАЯ")), qPrintable(page));
         QVERIFY(page.contains(QStringLiteral("Текст первой статьи")));
+        // The source reaches the editor once edit mode starts.
+        f_->toggleEditMode();
         QCOMPARE(f_->editor()->articleText(), QStringLiteral("<p>Текст первой статьи</p>"));
         QVERIFY(!f_->editor()->isArticleModified());
         QCOMPARE(f_->editor()->textCursor().position(), 0);
@@ -256,14 +258,11 @@ private slots:
         QPalette palette = w().palette();
         palette.setColor(QPalette::WindowText, paletteText);
         w().setPalette(palette);
-        const QHash<QString, QColor> given = {{QStringLiteral("editModeBanner"), kRed},
-                                              {QStringLiteral("markupNotice"), kRed},
-                                              {QStringLiteral("authorsMail"), kNavy},
-                                              {QStringLiteral("developersSite"), kNavy},
-                                              {QStringLiteral("site"), kNavy},
-                                              {QStringLiteral("passedLabel"), kRed},
-                                              {QStringLiteral("resultLabel"), kNavy},
-                                              {QStringLiteral("progressLabel"), grayTextColour()}};
+        const QHash<QString, QColor> given = {
+            {QStringLiteral("editModeBanner"), kRed}, {QStringLiteral("markupNotice"), kRed},
+            {QStringLiteral("authorsMail"), kNavy},   {QStringLiteral("developersSite"), kNavy},
+            {QStringLiteral("site"), kNavy},          {QStringLiteral("passedLabel"), kRed},
+            {QStringLiteral("resultLabel"), kNavy},   {QStringLiteral("progressLabel"), grayTextColour()}};
         const QList<QLabel*> labels = w().findChildren<QLabel*>();
         QVERIFY(labels.size() > given.size());
         for (const QLabel* label : labels)
