@@ -56,6 +56,12 @@ EditHistory::~EditHistory() {
     stack_.clear();
 }
 
+void EditHistory::clear() {
+    stack_.clear();
+    firstLinks_.reset();
+    secondLinks_.reset();
+}
+
 zelmara::LinkIndex& EditHistory::links(Subject subject) {
     return subject == Subject::First ? firstLinks_ : secondLinks_;
 }

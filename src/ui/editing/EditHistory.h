@@ -46,6 +46,8 @@ public:
     void setClean() { stack_.setClean(); }
     // No state the history can reach counts as saved any more, until the next setClean.
     void forgetClean() { stack_.resetClean(); }
+    // The trees were read anew: no step and no link of the old nodes is kept.
+    void clear();
 
 signals:
     // A step is about to be undone or redone: the node on display may go.

@@ -162,3 +162,19 @@ bool EditedBook::save() {
 void EditedBook::giveUpChanges() {
     journal_.startOver();
 }
+
+void EditedBook::reload(const std::function<void()>& beforeChange) {
+    zelmara::ArticleTree first;
+    zelmara::ArticleTree second;
+    const zelmara::BookRead found = file_.read(first, second);
+    beforeChange();
+    history_.clear();
+    // Root by root, so that whoever follows removals forgets the old nodes before the new ones come.
+    for (zelmara::ArticleTree* tree : {&first_, &second_})
+        while (tree->rootCount() > 0)
+            tree->remove(*tree->root(tree->rootCount() - 1));
+    first_.adopt(first);
+    second_.adopt(second);
+    version_ = found.version;
+    journal_.startOver();
+}

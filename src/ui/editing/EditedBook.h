@@ -79,6 +79,12 @@ public:
     bool save();
     // The user gave the changes up: nothing is kept for recovery.
     void giveUpChanges();
+    // Reads the data file again in place of the trees, which must hold no unsaved changes; `beforeChange`
+    // runs once the file has been read, just before the trees change. Throws zelmara::Error when the
+    // file cannot be read, the book left as it was.
+    void reload(const std::function<void()>& beforeChange);
+    // The data file as read or last saved, to tell whether something else wrote it since.
+    const zelmara::BookVersion& version() const { return version_; }
 
 signals:
     void aboutToStep();

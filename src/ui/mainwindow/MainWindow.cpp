@@ -188,6 +188,7 @@ void MainWindow::showFirstArticles() {
     readingAids_->startHistory();
     connect(articlePanel_, &ArticlePanel::beforeNavigate, this, &MainWindow::onBeforeNavigate);
     lendTreeToWritingAids();
+    watchBookFile();
 }
 
 // Selects the first node; an empty tree shows an empty page instead.

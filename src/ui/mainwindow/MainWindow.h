@@ -67,6 +67,11 @@ private:
     void onBeforeNavigate(const QString& address, bool* cancel);
     // The edit mode's link checks and the preview's link hints read the active tree.
     void lendTreeToWritingAids();
+    // Watches the book's file for changes by other programs, from when the first articles are shown.
+    void watchBookFile();
+    void onBookChangedOnDisk(zelmara::DiskChange change);
+    // Reads the book again from its file; only while nothing is unsaved.
+    void reloadBook();
     // No edit mode, nothing saved: the book is another copy's to change, or its file could not be read.
     void showReadOnly(bool otherCopyEdits);
     // Runs the save question; false when the data file could not be written and the window stays open.
@@ -80,6 +85,7 @@ private:
     EditorClipboard& clipboard_;
     std::unique_ptr<EditedBook> book_; // outlives the views, whose models watch its trees
     std::unique_ptr<QWidget> splash_;
+    bool toldChangedUnderEdits_ = false;
     zelmara::BookLock lock_; // tells a second copy the book is open here, until the window closes
 
     QTabWidget* tabs_ = nullptr;
