@@ -92,6 +92,9 @@ void MainWindow::reloadBook() {
     } catch (const zelmara::Error& error) {
         prompts_.showError(errorText(error));
         return;
+    } catch (const std::exception& error) {
+        prompts_.showError(QStringLiteral("Файл не перечитан: %1.").arg(failureReason(error)));
+        return;
     }
     const Subject onDisplay = tabs_->currentIndex() == SecondSubjectTab ? Subject::Second : Subject::First;
     for (Subject subject : {Subject::Second, Subject::First}) {

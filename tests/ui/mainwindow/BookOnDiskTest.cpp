@@ -78,11 +78,14 @@ private slots:
         QTest::qWait(3 * BookFileWatcher::kPauseMs);
         QCOMPARE(f_->prompts.questions.size(), 1);
 
+        // The article on display is gone from the book read anew: the first one shows.
+        f_->select(0, 5);
         f_->prompts.answers = {true};
         write(changedBook().replace(QStringLiteral("Текст А"), QStringLiteral("Снова другой")),
               Writer::InPlace);
         QTRY_COMPARE(f_->prompts.questions.size(), 2);
         QCOMPARE(f_->nodes(0).count(), 5);
+        f_->expectShown(0, 0);
     }
 
     void changedUnderUnsavedEdits_toldOnce_theSaveAsks() {
