@@ -41,7 +41,7 @@ public:
                     return said;
                 if (line == QStringLiteral("failed ") + command)
                     return said << QStringLiteral("failed");
-                said.append(line.replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+                said.append(QString(line).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
             }
             QTest::qWait(20);
         }
