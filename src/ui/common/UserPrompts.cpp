@@ -65,10 +65,12 @@ int QtUserPrompts::choose(const QString& text, const QStringList& choices) {
     QList<QAbstractButton*> buttons;
     for (const QString& choice : choices)
         buttons.append(box.addButton(choice, QMessageBox::ActionRole));
-    // Escape and the title bar's close button give the last choice, by convention the one that does
-    // nothing.
-    if (!buttons.isEmpty())
+    // Enter, Escape and the title bar's close button give the last choice, by convention the one that
+    // does nothing: a key pressed out of habit changes no file.
+    if (!buttons.isEmpty()) {
         box.setEscapeButton(buttons.last());
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.last()));
+    }
     makeRoomForTitle(box);
     box.exec();
     return static_cast<int>(buttons.indexOf(box.clickedButton()));

@@ -17,7 +17,8 @@ public:
     // The standard error box.
     virtual void showError(const QString& text) = 0;
     // A warning with one button per choice; the index of the one pressed, -1 when the box was closed
-    // without a choice. Prompts that offer no choice close it so.
+    // without a choice. Prompts that offer no choice close it so. The last choice should be the one that
+    // changes nothing: Enter and Escape give it.
     virtual int choose(const QString& text, const QStringList& choices);
     // The file dialog for saving a file, starting at `suggested`; empty when cancelled.
     virtual QString saveFileName(const QString& caption, const QString& suggested);

@@ -77,6 +77,29 @@ private slots:
         QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
+    // Enter and Escape give the last choice, the one that changes nothing; a click gives its own.
+    void choose_keysGiveTheLastChoice_aClickItsOwn_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 2;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 2;
+        QTest::newRow("a click on the first") << 0 << 0;
+    }
+    void choose_keysGiveTheLastChoice_aClickItsOwn() {
+        QFETCH(int, key);
+        QFETCH(int, chosen);
+        QtUserPrompts prompts(nullptr);
+        answerNextBox([key](QMessageBox* box) {
+            if (key != 0)
+                QTest::keyClick(box, Qt::Key(key));
+            else
+                box->buttons().first()->click();
+        });
+        QCOMPARE(prompts.choose(QStringLiteral("Файл изменён."),
+                                {QStringLiteral("Поверх"), QStringLiteral("Как…"), QStringLiteral("Отмена")}),
+                 chosen);
+    }
+
     // A book in a folder with Cyrillic letters, as a user's documents folder is: the box names the file
     // as the file manager does.
     void showError_coreErrorNamesTheFileAsTheFileManagerDoes() {
