@@ -4,6 +4,7 @@
 #include "LinkTarget.h"
 #include "LocalFile.h"
 #include "LocalPage.h"
+#include "LongParagraphs.h"
 #include "MarkupDepth.h"
 #include "common/Cp1251Codec.h"
 #include "zelmara/viewer/PageComposer.h"
@@ -39,6 +40,10 @@ QImage missingImage() {
     }();
     return image;
 }
+
+// Pages from this many characters on are read into a document of their own before the view lays them
+// out; below it the view's own document is simply refilled.
+constexpr qsizetype kLongPage = 64 * 1024;
 
 QString tooDeepNotice(std::size_t depth) {
     return QStringLiteral("<p><i>Разметка страницы вложена слишком глубоко (глубина %1), поэтому страница "
@@ -76,13 +81,39 @@ void ArticleBrowser::showPage(std::string_view body) {
     std::string page = zelmara::pageBytes(body);
     if (const std::size_t depth = markupDepth(body); depth > kShownMarkupDepth) {
         const std::string notice = toCp1251(tooDeepNotice(depth)).value_or(std::string());
-        setHtml(fromCp1251(zelmara::pageBytes(notice + flattenMarkup(body, kShownMarkupDepth))));
+        showHtml(fromCp1251(zelmara::pageBytes(notice + flattenMarkup(body, kShownMarkupDepth))));
     } else {
         const std::optional<zelmara::SplitChildList> list = zelmara::splitPlainChildList(body);
         if (!list || !showLongChildList(*this, body, *list))
-            setHtml(fromCp1251(page));
+            showHtml(fromCp1251(page));
     }
     shownPage_ = std::move(page);
+}
+
+void ArticleBrowser::showHtml(const QString& html) {
+    if (html.size() < kLongPage) {
+        setHtml(html);
+        return;
+    }
+    // Filled while no view lays it out, so its long paragraphs are broken before anything measures
+    // them; its images still come through loadResource, as the browser is its parent.
+    QTextDocument* previous = document();
+    auto* page = new QTextDocument(this);
+    page->setUndoRedoEnabled(false);
+    page->setDefaultFont(previous->defaultFont());
+    page->setDefaultStyleSheet(previous->defaultStyleSheet());
+    page->setDefaultTextOption(previous->defaultTextOption());
+    page->setDocumentMargin(previous->documentMargin());
+    page->setIndentWidth(previous->indentWidth());
+    page->setUseDesignMetrics(previous->useDesignMetrics());
+    page->setBaseUrl(previous->baseUrl());
+    page->setHtml(html);
+    breakLongParagraphs(*page);
+    // The view frees the document it made when it lets it go; one made here is freed here.
+    const bool madeHere = previous->parent() == this;
+    setDocument(page);
+    if (madeHere)
+        delete previous;
 }
 
 void ArticleBrowser::showPages(const std::vector<std::string>& bodies) {
@@ -153,9 +184,9 @@ void ArticleBrowser::showLocalPage(const LinkTarget& target, const QString& addr
     if (target.isHtml) {
         const std::string html = page.text.toStdString();
         if (const std::size_t depth = markupDepth(html); depth > kShownMarkupDepth)
-            setHtml(tooDeepNotice(depth) + QString::fromStdString(flattenMarkup(html, kShownMarkupDepth)));
+            showHtml(tooDeepNotice(depth) + QString::fromStdString(flattenMarkup(html, kShownMarkupDepth)));
         else
-            setHtml(page.text);
+            showHtml(page.text);
     } else {
         // Plain text takes the caret's format, which is still the clicked link's.
         setCurrentCharFormat(QTextCharFormat());

@@ -56,6 +56,9 @@ protected:
 private:
     void onAnchorClicked(const QUrl& url);
     void showLocalPage(const LinkTarget& target, const QString& address);
+    // Replaces the document with `html`; a long page is read into a new document whose long
+    // paragraphs are broken at their line breaks before the view lays it out.
+    void showHtml(const QString& html);
 
     QUrl linkFolder_;
     // The local file on display, empty while an article page is; its links start from it.

@@ -230,22 +230,55 @@ private slots:
         QVERIFY(!browser.textCursor().hasSelection());
     }
 
+    // Long pages come in documents of their own: one after another, between short ones, each is shown
+    // whole in the browser's font, and the font the reader zooms to reaches the page on display.
+    void longPages_betweenShortOnes_eachShownWholeInTheBrowsersFont() {
+        ArticleBrowser browser;
+        browser.resize(300, 200);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        const auto longBody = [](const char* first) {
+            std::string body = first;
+            for (int i = 0; i < 20'000; ++i)
+                body += "<br>line";
+            return body;
+        };
+        QFont large = browser.font();
+        large.setPixelSize(30);
+        for (const std::string& body : {longBody("first"), std::string("short"), longBody("second"),
+                                        longBody("third"), std::string("short again")}) {
+            browser.showPage(body);
+            browser.viewport()->repaint();
+            QCOMPARE(browser.toPlainText().left(5), QString::fromStdString(body).left(5));
+            QCOMPARE(browser.document()->defaultFont(), browser.font());
+            QCOMPARE(browser.document()->defaultStyleSheet(), QStringLiteral("a { color: #000000; }"));
+            browser.setFont(large);
+            QCOMPARE(browser.document()->defaultFont().pixelSize(), large.pixelSize());
+            large.setPixelSize(large.pixelSize() + 1);
+        }
+    }
+
     // An image the page cannot have is drawn as the missing image's placeholder, at once and without
     // reading more than an image's worth; the page around it is shown.
     void image_loadsOnlyFromARegularFileOfAnImagesSize_data() {
         QTest::addColumn<QString>("source"); // "{dir}" stands for a folder holding the files below
         QTest::addColumn<bool>("loads");
-        QTest::newRow("picture") << "file://{dir}/picture.png" << true;
-        QTest::newRow("endless device") << "file:///dev/zero" << false;
-        QTest::newRow("pipe") << "file://{dir}/pipe.png" << false;
-        QTest::newRow("pipe by its path") << "{dir}/pipe.png" << false;
-        QTest::newRow("folder") << "file://{dir}" << false;
-        QTest::newRow("100 MB") << "file://{dir}/huge.png" << false;
-        QTest::newRow("missing") << "file://{dir}/gone.png" << false;
+        QTest::addColumn<bool>("longPage"); // read into a document of its own, its paragraph broken
+        QTest::newRow("picture") << "file://{dir}/picture.png" << true << false;
+        QTest::newRow("endless device") << "file:///dev/zero" << false << false;
+        QTest::newRow("pipe") << "file://{dir}/pipe.png" << false << false;
+        QTest::newRow("pipe by its path") << "{dir}/pipe.png" << false << false;
+        QTest::newRow("folder") << "file://{dir}" << false << false;
+        QTest::newRow("100 MB") << "file://{dir}/huge.png" << false << false;
+        QTest::newRow("missing") << "file://{dir}/gone.png" << false << false;
+        QTest::newRow("picture in a long page") << "file://{dir}/picture.png" << true << true;
+        QTest::newRow("pipe in a long page") << "file://{dir}/pipe.png" << false << true;
+        QTest::newRow("100 MB in a long page") << "file://{dir}/huge.png" << false << true;
     }
     void image_loadsOnlyFromARegularFileOfAnImagesSize() {
         QFETCH(QString, source);
         QFETCH(bool, loads);
+        QFETCH(bool, longPage);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QDir folder(dir.path());
@@ -260,11 +293,14 @@ private slots:
         browser.resize(300, 200);
         browser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        browser.showPage(toCp1251(QStringLiteral("до <img src=\"%1\"> после").arg(source)).value());
+        const QString padding = longPage ? QStringLiteral("<br>строка").repeated(10'000) : QString();
+        browser.showPage(toCp1251(QStringLiteral("до <img src=\"%1\"> после").arg(source) + padding).value());
         browser.viewport()->repaint();
 
         QCOMPARE(browser.toPlainText().remove(QChar::ObjectReplacementCharacter).simplified(),
-                 QStringLiteral("до после"));
+                 (QStringLiteral("до после") +
+                  QString(padding).replace(QStringLiteral("<br>"), QStringLiteral(" "))));
+        QCOMPARE(browser.document()->blockCount() > 1, longPage);
         const QVariant image = browser.document()->resource(QTextDocument::ImageResource, QUrl(source));
         const QSize size = image.typeId() == QMetaType::QByteArray
                                ? QImage::fromData(image.toByteArray()).size()
