@@ -4,10 +4,13 @@
 #include "LinkTarget.h"
 #include "LocalFile.h"
 #include "LocalPage.h"
-#include "LongParagraphs.h"
 #include "MarkupDepth.h"
+#include "PageDocument.h"
+#include "PageImport.h"
+#include "PageResources.h"
 #include "common/Cp1251Codec.h"
 #include "zelmara/viewer/PageComposer.h"
+#include "zelmara/viewer/PageStart.h"
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -25,25 +28,13 @@
 
 namespace {
 
-// Images larger than this are left as the missing image's placeholder; they would only stall the page.
-constexpr qint64 kImageLimit = 8LL << 20;
-
-// Given for an image that is not read: nothing empty, as the document would then read the file itself.
-QImage missingImage() {
-    static const QImage image = [] {
-        QImage drawn(16, 16, QImage::Format_RGB32);
-        drawn.fill(QColor(0xc0, 0xc0, 0xc0));
-        QPainter painter(&drawn);
-        painter.setPen(QColor(0x80, 0x80, 0x80));
-        painter.drawRect(0, 0, 15, 15);
-        return drawn;
-    }();
-    return image;
-}
-
 // Pages from this many characters on are read into a document of their own before the view lays them
 // out; below it the view's own document is simply refilled.
 constexpr qsizetype kLongPage = 64 * 1024;
+// Pages from this many bytes on show their start at once and the whole page when it has been read on
+// the importer's thread; the start is at least this many bytes of the article.
+constexpr std::size_t kPageReadInBackground = 256 * 1024;
+constexpr std::size_t kShownStart = 16 * 1024;
 
 QString tooDeepNotice(std::size_t depth) {
     return QStringLiteral("<p><i>Разметка страницы вложена слишком глубоко (глубина %1), поэтому страница "
@@ -53,7 +44,7 @@ QString tooDeepNotice(std::size_t depth) {
 
 } // namespace
 
-ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent) {
+ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent), import_(new PageImport(this)) {
     setObjectName(QStringLiteral("articleBrowser"));
     setOpenLinks(false);
     setFrameShape(QFrame::NoFrame);
@@ -73,9 +64,11 @@ ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent) {
     connect(this, &QTextBrowser::anchorClicked, this, &ArticleBrowser::onAnchorClicked);
     openWeb_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     connect(this, &QTextEdit::textChanged, this, [this] { shownPage_.clear(); });
+    connect(import_, &PageImport::ready, this, &ArticleBrowser::onPageRead);
 }
 
 void ArticleBrowser::showPage(std::string_view body) {
+    import_->cancel();
     localPageUrl_.clear();
     showsArticlePage_ = true;
     std::string page = zelmara::pageBytes(body);
@@ -85,9 +78,40 @@ void ArticleBrowser::showPage(std::string_view body) {
     } else {
         const std::optional<zelmara::SplitChildList> list = zelmara::splitPlainChildList(body);
         if (!list || !showLongChildList(*this, body, *list))
-            showHtml(fromCp1251(page));
+            showArticle(body, page);
     }
     shownPage_ = std::move(page);
+}
+
+void ArticleBrowser::showArticle(std::string_view body, const std::string& page) {
+    if (showsStartFirst_ && page.size() >= kPageReadInBackground) {
+        if (const std::size_t start = zelmara::shownStartEnd(body, kShownStart);
+            start != std::string_view::npos) {
+            showHtml(fromCp1251(zelmara::pageBytes(body.substr(0, start))));
+            import_->start(fromCp1251(page), settingsOf(*document()));
+            return;
+        }
+    }
+    showHtml(fromCp1251(page));
+}
+
+void ArticleBrowser::onPageRead(PageDocument* page) {
+    // Anything shown meanwhile has cancelled the import; the reader's place in the start is kept.
+    std::string shown = std::move(shownPage_);
+    const int scrolled = verticalScrollBar()->value();
+    adopt(page);
+    verticalScrollBar()->setValue(scrolled);
+    shownPage_ = std::move(shown);
+}
+
+void ArticleBrowser::adopt(QTextDocument* page) {
+    page->setParent(this);
+    // The view frees the document it made when it lets it go; one made here is freed here.
+    QTextDocument* previous = document();
+    const bool madeHere = previous->parent() == this;
+    setDocument(page);
+    if (madeHere)
+        delete previous;
 }
 
 void ArticleBrowser::showHtml(const QString& html) {
@@ -95,25 +119,10 @@ void ArticleBrowser::showHtml(const QString& html) {
         setHtml(html);
         return;
     }
-    // Filled while no view lays it out, so its long paragraphs are broken before anything measures
-    // them; its images still come through loadResource, as the browser is its parent.
-    QTextDocument* previous = document();
-    auto* page = new QTextDocument(this);
-    page->setUndoRedoEnabled(false);
-    page->setDefaultFont(previous->defaultFont());
-    page->setDefaultStyleSheet(previous->defaultStyleSheet());
-    page->setDefaultTextOption(previous->defaultTextOption());
-    page->setDocumentMargin(previous->documentMargin());
-    page->setIndentWidth(previous->indentWidth());
-    page->setUseDesignMetrics(previous->useDesignMetrics());
-    page->setBaseUrl(previous->baseUrl());
-    page->setHtml(html);
-    breakLongParagraphs(*page);
-    // The view frees the document it made when it lets it go; one made here is freed here.
-    const bool madeHere = previous->parent() == this;
-    setDocument(page);
-    if (madeHere)
-        delete previous;
+    // Filled while no view lays it out, so its long paragraphs are broken before anything measures them.
+    auto* page = new PageDocument(settingsOf(*document()), this);
+    page->fill(html);
+    adopt(page);
 }
 
 void ArticleBrowser::showPages(const std::vector<std::string>& bodies) {
@@ -150,6 +159,7 @@ void ArticleBrowser::followLink(const QString& address) {
         scrollToAnchor(target.anchor);
         return;
     case LinkTarget::Kind::BlankPage:
+        import_->cancel();
         localPageUrl_.clear();
         showsArticlePage_ = false;
         clear();
@@ -179,6 +189,7 @@ void ArticleBrowser::showLocalPage(const LinkTarget& target, const QString& addr
             QStringLiteral("Не удалось открыть «%1» (%2): %3.").arg(address, target.filePath, page.error));
         return;
     }
+    import_->cancel();
     localPageUrl_ = target.url;
     showsArticlePage_ = false;
     if (target.isHtml) {
@@ -197,18 +208,8 @@ void ArticleBrowser::showLocalPage(const LinkTarget& target, const QString& addr
 }
 
 QVariant ArticleBrowser::loadResource(int type, const QUrl& name) {
-    if (type != QTextDocument::ImageResource)
-        return QTextBrowser::loadResource(type, name);
-    // A path without a scheme is a file as well, relative to the working folder as the base class takes it.
-    const QString path = name.isLocalFile()        ? name.toLocalFile()
-                         : name.scheme().isEmpty() ? name.path()
-                                                   : QString();
-    if (path.isEmpty())
-        return QTextBrowser::loadResource(type, name);
-    LocalFile image = readLocalFile(path, kImageLimit);
-    if (image.problem != LocalFile::Problem::None)
-        return missingImage();
-    return image.bytes;
+    const QVariant resource = safePageResource(type, name);
+    return resource.isValid() ? resource : QTextBrowser::loadResource(type, name);
 }
 
 void ArticleBrowser::mouseReleaseEvent(QMouseEvent* event) {

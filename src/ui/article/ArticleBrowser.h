@@ -12,6 +12,8 @@
 #include <vector>
 
 struct LinkTarget;
+class PageDocument;
+class PageImport;
 
 class ArticleBrowser : public QTextBrowser {
     Q_OBJECT
@@ -30,6 +32,11 @@ public:
     // through cannotOpen.
     void followLink(const QString& address);
 
+    // Whether a long article shows its start at once and the whole page a moment later, when it has
+    // been read in the background (on by default). Off where the page is scrolled at once to a place
+    // the start may not reach.
+    void setShowsStartFirst(bool first) { showsStartFirst_ = first; }
+
     // False while a page opened from a link is on display instead of an article page.
     bool showsArticlePage() const { return showsArticlePage_; }
 
@@ -45,8 +52,8 @@ signals:
     void cannotOpen(const QString& message);
 
 protected:
-    // Images from local files are read only when that can neither block nor exhaust memory; any other
-    // is shown as the missing image's placeholder.
+    // Images and style sheets from local files are read only when that can neither block nor exhaust
+    // memory; any other image is shown as the missing image's placeholder, any other style sheet ignored.
     QVariant loadResource(int type, const QUrl& name) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -59,11 +66,18 @@ private:
     // Replaces the document with `html`; a long page is read into a new document whose long
     // paragraphs are broken at their line breaks before the view lays it out.
     void showHtml(const QString& html);
+    // The article page `page` around `body`: a long one in two steps, see setShowsStartFirst.
+    void showArticle(std::string_view body, const std::string& page);
+    void onPageRead(PageDocument* page);
+    // Shows `page` instead of the document on display, which is freed.
+    void adopt(QTextDocument* page);
 
     QUrl linkFolder_;
     // The local file on display, empty while an article page is; its links start from it.
     QUrl localPageUrl_;
     bool showsArticlePage_ = true;
+    bool showsStartFirst_ = true;
+    PageImport* import_;
     std::function<bool(const QUrl&)> openWeb_;
 
     void showFromTheTop();

@@ -12,6 +12,8 @@
 
 ArticlePreview::ArticlePreview(ArticleEditor& editor, ArticleBrowser& browser, QObject* parent)
     : QObject(parent), editor_(editor), browser_(browser) {
+    // The preview scrolls to the caret's place at once, which the start of a long page may not reach.
+    browser_.setShowsStartFirst(false);
     browser_.setObjectName(QStringLiteral("previewBrowser"));
     browser_.setMouseTracking(true);
     connect(&browser_, &ArticleBrowser::beforeNavigate, this,

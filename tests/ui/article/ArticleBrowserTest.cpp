@@ -258,6 +258,39 @@ private slots:
         }
     }
 
+    // A long article shows its start at once and the whole page a moment later, where the reader
+    // scrolled to; a page shown meanwhile is never replaced by the one read too late.
+    void longArticle_startAtOnce_thenTheWholePage_unlessAnotherCameMeanwhile() {
+        ArticleBrowser browser;
+        browser.resize(300, 200);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        std::string body;
+        for (int i = 0; i < 40'000; ++i)
+            body += "line " + std::to_string(i) + "<br>";
+
+        browser.showPage(body);
+        const qsizetype startLines = browser.toPlainText().count(QLatin1Char('\n'));
+        QVERIFY2(startLines > 100 && startLines < 10'000, qPrintable(QString::number(startLines)));
+        QVERIFY(browser.document()->blockCount() < 40'000);
+        QVERIFY(browser.toPlainText().startsWith(QStringLiteral("line 0\nline 1\n")));
+        browser.verticalScrollBar()->setValue(50);
+        QTRY_VERIFY(browser.document()->blockCount() > 40'000);
+        QVERIFY(browser.toPlainText().contains(QStringLiteral("line 39999")));
+        QCOMPARE(browser.verticalScrollBar()->value(), 50);
+        // The whole page counts as the page on display: shown again, it is only scrolled to its top.
+        QTextDocument* whole = browser.document();
+        browser.showPages({body});
+        QCOMPARE(browser.document(), whole);
+        QCOMPARE(browser.verticalScrollBar()->value(), 0);
+
+        browser.showPage("<p>first</p>");
+        browser.showPage(body);
+        browser.showPage("<p>short</p>");
+        QTest::qWait(1500);
+        QCOMPARE(browser.toPlainText().trimmed(), QStringLiteral("short"));
+    }
+
     // An image the page cannot have is drawn as the missing image's placeholder, at once and without
     // reading more than an image's worth; the page around it is shown.
     void image_loadsOnlyFromARegularFileOfAnImagesSize_data() {
@@ -308,6 +341,41 @@ private slots:
                                                                        : image.value<QImage>().size());
         QCOMPARE(size == QSize(4, 3), loads);
         QVERIFY(!size.isEmpty());
+    }
+
+    // A local page's style sheet is read as images are: a small regular file applies, anything that could
+    // block or exhaust memory is left unread and the page is shown without it.
+    void styleSheet_appliesOnlyFromASmallRegularFile_data() {
+        QTest::addColumn<QString>("source"); // "{dir}" stands for a folder holding the files below
+        QTest::addColumn<bool>("applies");
+        QTest::newRow("style sheet") << "file://{dir}/red.css" << true;
+        QTest::newRow("style sheet by its path") << "{dir}/red.css" << true;
+        QTest::newRow("endless device") << "file:///dev/zero" << false;
+        QTest::newRow("pipe") << "file://{dir}/pipe.css" << false;
+        QTest::newRow("100 MB") << "file://{dir}/huge.css" << false;
+        QTest::newRow("missing") << "file://{dir}/gone.css" << false;
+    }
+    void styleSheet_appliesOnlyFromASmallRegularFile() {
+        QFETCH(QString, source);
+        QFETCH(bool, applies);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QDir folder(dir.path());
+        writeFile(folder.filePath(QStringLiteral("red.css")), QStringLiteral("b { color: #ff0000; }"));
+        makeFifo(folder.filePath(QStringLiteral("pipe.css")));
+        makeSparse(folder.filePath(QStringLiteral("huge.css")), 100LL << 20);
+        source.replace(QStringLiteral("{dir}"), dir.path());
+
+        writeFile(folder.filePath(QStringLiteral("page.html")),
+                  QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>"
+                                 "<body><b>слово</b></body></html>")
+                      .arg(source));
+        ArticleBrowser browser;
+        browser.setLinkFolder(dir.path());
+        browser.followLink(QStringLiteral("page.html"));
+        const QTextCursor word = browser.document()->find(QStringLiteral("слово"));
+        QVERIFY(!word.isNull());
+        QCOMPARE(word.charFormat().foreground().color() == QColor(Qt::red), applies);
     }
 
     // Nesting the browser would take seconds to import is taken out, above a notice; the text stays.

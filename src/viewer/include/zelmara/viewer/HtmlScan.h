@@ -47,6 +47,10 @@ public:
     void open(std::string_view name);
     void close(std::string_view name);
     bool inHiddenContent() const { return !open_.empty() && open_.back().hidden; }
+    // Whether an element of the article itself is open, beyond the page's html and body.
+    bool inArticleElement() const { return open_.size() > 2; }
+    // Whether `name` is the one element of the article that is open.
+    bool onlyOpen(std::string_view name) const { return open_.size() == 3 && open_.back().name == name; }
 
 private:
     struct Element {
