@@ -4,8 +4,9 @@
 // new page; on the large article also Ctrl+E until the editor has been painted, Ctrl+E back until the
 // browser has, and a keystroke in the editor until it has been painted. Every timed click comes after
 // a click on a small article, so it always shows a new page, and the first click on each page is made
-// before the timing starts. cpu_ms is the user-interface thread's
-// CPU time over the same span, which the load of a busy machine disturbs less than the wall time.
+// before the timing starts. A long article shows its start first: the *WholePage runs time the click
+// until the whole page, read on a thread of its own, has been painted as well. cpu_ms is the user-interface
+// thread's CPU time over the same span, which the load of a busy machine disturbs less than the wall time.
 
 #include "BookGenerator.h"
 #include "WindowStandIns.h"
@@ -117,6 +118,17 @@ public:
         waitForPaint(*browserPaints, before);
     }
 
+    // After clickAndPaint on a long article: returns when the whole page, read in the background,
+    // is in the browser and painted.
+    void waitForWholePage() {
+        const int before = browserPaints->paints;
+        while (browser->document()->characterCount() < kWholePageCharacters)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        waitForPaint(*browserPaints, before);
+    }
+    // Far more than the start shown at once, far less than the megabyte article's text.
+    static constexpr int kWholePageCharacters = 100'000;
+
     bool inEditMode() const { return editor->isVisible(); }
 
     void toggleEditModeAndPaint() {
@@ -184,6 +196,29 @@ void BM_ClickMegabyteParagraph(benchmark::State& state) {
         state, [&] { b.clickAndPaint(b.smallIndex); }, [&] { b.clickAndPaint(b.paragraphIndex); });
 }
 BENCHMARK(BM_ClickMegabyteParagraph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The same clicks until the whole page, read in the background, has been painted.
+void BM_ClickMegabyteArticleWholePage(benchmark::State& state) {
+    Book& b = book();
+    timeEach(
+        state, [&] { b.clickAndPaint(b.smallIndex); },
+        [&] {
+            b.clickAndPaint(b.bigIndex);
+            b.waitForWholePage();
+        });
+}
+BENCHMARK(BM_ClickMegabyteArticleWholePage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_ClickMegabyteParagraphWholePage(benchmark::State& state) {
+    Book& b = book();
+    timeEach(
+        state, [&] { b.clickAndPaint(b.smallIndex); },
+        [&] {
+            b.clickAndPaint(b.paragraphIndex);
+            b.waitForWholePage();
+        });
+}
+BENCHMARK(BM_ClickMegabyteParagraphWholePage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // Ctrl+E into edit mode with the article on display, and back, each timed on its own.
 void editModeOnMegabyteArticle(benchmark::State& state, bool entering) {
