@@ -44,11 +44,37 @@ void readTerm(const SearchIndex::Term& term, bool positions, OnArticle&& onArtic
     }
 }
 
+// Per-article working arrays, kept from one query to the next on the same thread: fresh ones would be
+// fresh pages every time, and on some machines their page faults cost more than the query itself.
+struct Scratch {
+    std::vector<std::uint32_t> count;
+    std::vector<bool> inCaption;
+    std::vector<std::uint32_t> touched;
+    std::vector<std::uint32_t> matched;
+    std::vector<float> score;
+    std::vector<std::uint32_t> captionParts;
+};
+
+Scratch& threadScratch(std::size_t articles) {
+    thread_local Scratch scratch;
+    scratch.count.assign(articles, 0);
+    scratch.inCaption.assign(articles, false);
+    scratch.touched.clear();
+    scratch.matched.assign(articles, 0);
+    scratch.score.assign(articles, 0);
+    scratch.captionParts.assign(articles, 0);
+    return scratch;
+}
+
 class Ranking {
 public:
     Ranking(const SearchIndex& index, const SearchQuery& query, const std::atomic<bool>* cancel)
-        : index_(index), cancel_(cancel), count_(index.articleCount()), inCaption_(index.articleCount()),
-          matched_(index.articleCount()), score_(index.articleCount()), captionParts_(index.articleCount()) {
+        : Ranking(index, query, cancel, threadScratch(index.articleCount())) {}
+    Ranking(const SearchIndex& index, const SearchQuery& query, const std::atomic<bool>* cancel,
+            Scratch& scratch)
+        : index_(index), cancel_(cancel), count_(scratch.count), inCaption_(scratch.inCaption),
+          touched_(scratch.touched), matched_(scratch.matched), score_(scratch.score),
+          captionParts_(scratch.captionParts) {
         for (const QueryPart& part : query.parts)
             (part.excluded ? excluded_ : wanted_).push_back(&part);
         withPositions_ = wanted_.size() > 1;
@@ -64,6 +90,8 @@ public:
                 return std::nullopt;
         std::vector<SearchRun::Ranked> ranked;
         const auto parts = static_cast<std::uint32_t>(wanted_.size());
+        // Sized at once: grown by doubling it would take fresh pages several times over.
+        ranked.reserve(static_cast<std::size_t>(std::count(matched_.begin(), matched_.end(), parts)));
         std::vector<std::size_t> cursors(wanted_.size(), 0);
         for (std::uint32_t a = 0; a < index_.articleCount(); ++a) {
             if (matched_[a] != parts || !index_.isCurrent(a))
@@ -243,13 +271,13 @@ private:
     std::vector<const QueryPart*> excluded_;
     bool withPositions_ = false;
 
-    std::vector<std::uint32_t> count_; // per article, of the part being read
-    std::vector<bool> inCaption_;
-    std::vector<std::uint32_t> touched_;
+    std::vector<std::uint32_t>& count_; // per article, of the part being read
+    std::vector<bool>& inCaption_;
+    std::vector<std::uint32_t>& touched_;
 
-    std::vector<std::uint32_t> matched_; // per article: how many parts in a row it holds
-    std::vector<float> score_;
-    std::vector<std::uint32_t> captionParts_;
+    std::vector<std::uint32_t>& matched_; // per article: how many parts in a row it holds
+    std::vector<float>& score_;
+    std::vector<std::uint32_t>& captionParts_;
     std::vector<std::vector<Position>> positions_; // per part
     struct Range {
         const Position* at;
@@ -263,6 +291,10 @@ private:
 std::optional<std::vector<SearchRun::Ranked>> rankQuery(const SearchIndex& index, const SearchQuery& query,
                                                         const std::atomic<bool>* cancel) {
     return Ranking(index, query, cancel).run();
+}
+
+void prepareRanking(std::size_t articles) {
+    threadScratch(articles);
 }
 
 } // namespace zelmara

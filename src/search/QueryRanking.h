@@ -14,4 +14,7 @@ namespace zelmara {
 std::optional<std::vector<SearchRun::Ranked>> rankQuery(const SearchIndex& index, const SearchQuery& query,
                                                         const std::atomic<bool>* cancel);
 
+// Takes the calling thread's working memory for ranking over `articles` articles.
+void prepareRanking(std::size_t articles);
+
 } // namespace zelmara

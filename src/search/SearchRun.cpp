@@ -14,6 +14,10 @@ SearchRun::SearchRun(std::shared_ptr<const SearchIndex> index, std::string key)
         searched_ = true;
 }
 
+void SearchRun::prepareThread(const SearchIndex& index) {
+    prepareRanking(index.articleCount());
+}
+
 bool SearchRun::findMore(std::size_t wanted, const std::atomic<bool>* cancel) {
     if (!searched_) {
         std::optional<std::vector<Ranked>> ranked = rankQuery(*index_, query_, cancel);

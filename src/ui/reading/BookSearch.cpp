@@ -13,6 +13,8 @@ struct BookSearch::Job {
 
 BookSearch::BookSearch(SearchIndexKeeper& index, QObject* parent) : QObject(parent), index_(index) {
     pool_.setMaxThreadCount(1);
+    // The worker keeps the working memory of its queries between keystrokes, however far apart.
+    pool_.setExpiryTimeout(-1);
     // The worker reads the index: it stops before the index changes.
     connect(&index_, &SearchIndexKeeper::aboutToChange, this, [this] {
         stopQuery();
@@ -47,8 +49,13 @@ void BookSearch::search(const QString& query) {
 }
 
 void BookSearch::indexChanged() {
-    if (key_.empty())
+    if (key_.empty()) {
+        if (const std::shared_ptr<const zelmara::SearchIndex> index = index_.index(); index && !warmed_) {
+            warmed_ = true;
+            pool_.start([index] { zelmara::SearchRun::prepareThread(*index); });
+        }
         return;
+    }
     // Results naming an article that changed or went are dropped before anything shows them; the
     // query, run again, finds what they are now.
     const std::shared_ptr<const zelmara::SearchIndex> index = index_.index();

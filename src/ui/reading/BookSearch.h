@@ -51,6 +51,7 @@ private:
 
     SearchIndexKeeper& index_;
     bool queryWaiting_ = false; // for the index
+    bool warmed_ = false;       // the worker holds the working memory of a query
 
     std::string key_;
     std::shared_ptr<Job> job_;

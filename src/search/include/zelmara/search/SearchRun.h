@@ -33,6 +33,11 @@ public:
     // `key` as searchKey() makes it; a key with nothing to look for finds nothing.
     SearchRun(std::shared_ptr<const SearchIndex> index, std::string key);
 
+    // Takes the working memory of queries over `index` on the calling thread ahead of the first one,
+    // which would otherwise wait for it (tens of milliseconds on a large book, on some machines); the
+    // thread keeps it for the queries after.
+    static void prepareThread(const SearchIndex& index);
+
     // Hands out `wanted` more hits, searching first if need be, unless `cancel` is set.
     // Returns true once every hit has been handed out.
     bool findMore(std::size_t wanted, const std::atomic<bool>* cancel = nullptr);
