@@ -79,5 +79,5 @@ void BookFileWatcher::look() {
     if (told_ && sameStat(*told_, now))
         return;
     told_ = now;
-    emit changedOnDisk(change);
+    emit changedOnDisk(change, qtPath(file_));
 }

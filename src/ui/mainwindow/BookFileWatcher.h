@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -31,8 +32,9 @@ public:
     static constexpr int kPauseMs = 300;
 
 signals:
-    // The file differs from the known version, in a way not told before.
-    void changedOnDisk(zelmara::DiskChange change);
+    // The file differs from the known version, in a way not told before; `file` names it as watched,
+    // the name it had when the window read it.
+    void changedOnDisk(zelmara::DiskChange change, const QString& file);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,9 +12,9 @@
 #include "tree/ArticleTreeView.h"
 #include "zelmara/data/Error.h"
 
-#include <QFile>
 #include <QTabWidget>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -54,8 +54,7 @@ void MainWindow::watchBookFile() {
     connect(watcher, &BookFileWatcher::changedOnDisk, this, &MainWindow::onBookChangedOnDisk);
 }
 
-void MainWindow::onBookChangedOnDisk(zelmara::DiskChange change) {
-    const QString file = QFile::decodeName(book_->file().forWriting().c_str());
+void MainWindow::onBookChangedOnDisk(zelmara::DiskChange change, const QString& file) {
     if (book_->hasUnsavedChanges() || articlePanel_->isArticleModified()) {
         // Said once: the save's own question decides whose version the file keeps.
         if (!toldChangedUnderEdits_)

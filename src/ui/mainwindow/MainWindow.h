@@ -69,7 +69,7 @@ private:
     void lendTreeToWritingAids();
     // Watches the book's file for changes by other programs, from when the first articles are shown.
     void watchBookFile();
-    void onBookChangedOnDisk(zelmara::DiskChange change);
+    void onBookChangedOnDisk(zelmara::DiskChange change, const QString& file);
     // Reads the book again from its file; only while nothing is unsaved.
     void reloadBook();
     // No edit mode, nothing saved: the book is another copy's to change, or its file could not be read.

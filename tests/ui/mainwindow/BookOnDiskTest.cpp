@@ -1,6 +1,6 @@
 // The book's file changed by another program while the window is open: written in place or replaced
 // by a rename, with or without changes of the window's own that are not saved yet.
-#include "WindowFixture.h"
+#include "CancelledSaveOver.h"
 
 #include "mainwindow/BookFileWatcher.h"
 
@@ -109,13 +109,7 @@ private slots:
 
         // Cancelled, the file keeps the other program's version; over it, that one becomes the backup.
         const QByteArray theirs = fileBytes();
-        f_->prompts.chosen = {QStringLiteral("Отмена")};
-        QVERIFY(f_->closeAsksToSave(true));
-        QVERIFY(f_->w().isVisible());
-        QVERIFY2(f_->prompts.choices.last().startsWith(
-                     QStringLiteral("Файл «%1» изменён другой программой после того, как был открыт.")
-                         .arg(dataFile())),
-                 qPrintable(f_->prompts.choices.last()));
+        closeCancellingSaveOver(*f_, dataFile());
         QCOMPARE(fileBytes(), theirs);
         f_->prompts.chosen = {QStringLiteral("Сохранить поверх")};
         QVERIFY(f_->closeAsksToSave(true));
@@ -124,6 +118,22 @@ private slots:
         QFile backup(dataFile() + QStringLiteral(".1"));
         QVERIFY(backup.open(QIODevice::ReadOnly));
         QCOMPARE(backup.readAll(), theirs);
+    }
+
+    void removedFromDisk_toldOnce_theBookStays() {
+        f_->open();
+        QVERIFY(QFile::remove(dataFile()));
+        QTRY_COMPARE(f_->prompts.notices.size(), 1);
+        QCOMPARE(
+            f_->prompts.notices.first(),
+            QStringLiteral("Файл «%1» удалён или переименован на диске другой программой. В окне остаётся "
+                           "книга, как она была прочитана.")
+                .arg(dataFile()));
+        f_->w().activateWindow();
+        QTest::qWait(3 * BookFileWatcher::kPauseMs);
+        QCOMPARE(f_->prompts.notices.size(), 1);
+        QCOMPARE(f_->nodes(0).count(), 6);
+        QVERIFY(!f_->closeAsksToSave());
     }
 
     void ownSave_offersNothing() {

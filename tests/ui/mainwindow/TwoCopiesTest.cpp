@@ -2,7 +2,7 @@
 // copy driven through its standard input (SecondCopyDriver.cpp); and the book rewritten by the
 // command-line tool while the window is open. Whichever saves last is asked first, and no change is
 // lost but by the user's choice.
-#include "WindowFixture.h"
+#include "CancelledSaveOver.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -79,13 +79,7 @@ private slots:
         QVERIFY(f_->prompts.questions.isEmpty());
 
         // Cancelled, the other copy's save stays; saved under another name, both are kept.
-        f_->prompts.chosen = {QStringLiteral("Отмена")};
-        QVERIFY(f_->closeAsksToSave(true));
-        QVERIFY(f_->w().isVisible());
-        QVERIFY2(f_->prompts.choices.last().startsWith(
-                     QStringLiteral("Файл «%1» изменён другой программой после того, как был открыт.")
-                         .arg(dataFile())),
-                 qPrintable(f_->prompts.choices.last()));
+        closeCancellingSaveOver(*f_, dataFile());
         QVERIFY(savedCaptions().contains(kTheirs));
         const QString mine = QDir(f_->dir.path()).filePath(QStringLiteral("mine.dat"));
         f_->prompts.chosen = {QStringLiteral("Сохранить как…")};
