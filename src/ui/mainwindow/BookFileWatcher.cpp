@@ -70,12 +70,23 @@ void BookFileWatcher::look() {
     // A question is open (the close's own save among them): the next activation looks again.
     if (QApplication::activeModalWidget())
         return;
-    const zelmara::DiskChange change = zelmara::changeOnDisk(file_, known_());
+    const zelmara::BookVersion now = statOf(file_);
+    // Notices come for every file of the folder (the journal's among them): a file just found as
+    // known is not read again for its hash while it stays as it was.
+    if (unchanged_ && sameStat(*unchanged_, now))
+        return;
+    zelmara::DiskChange change = zelmara::DiskChange::None;
+    try {
+        change = zelmara::changeOnDisk(file_, known_());
+    } catch (const std::exception&) {
+        return; // not even looked at (no memory for the reading): the save looks again anyway
+    }
     if (change == zelmara::DiskChange::None) {
+        unchanged_ = now;
         told_.reset();
         return;
     }
-    const zelmara::BookVersion now = statOf(file_);
+    unchanged_.reset();
     if (told_ && sameStat(*told_, now))
         return;
     told_ = now;

@@ -48,4 +48,6 @@ private:
     QTimer pause_;
     // What the file was when its change was last told: the same again is not told twice.
     std::optional<zelmara::BookVersion> told_;
+    // What the file was when last found to be the known version.
+    std::optional<zelmara::BookVersion> unchanged_;
 };
