@@ -56,6 +56,9 @@ cat "$work/Morlenka.dat" >/dev/null # the book in the page cache, as after any e
 for ((i = 1; i <= runs; i++)); do
   read -r paint rss user sys < <("$bin/zelmara-start-timer" "$work/zelmara")
   echo "$paint $rss $user $sys" >>"$work/results"
+  # The timer kills the program at its first paint, which leaves the book's lock behind; a user's next
+  # start would be told of it, which is not what is timed here.
+  rm -f "$work/Morlenka.dat.lock"
   awk -v i="$i" -v p="$paint" -v r="$rss" -v u="$user" -v s="$sys" -v f="$size" \
     'BEGIN { printf "%3d  %10.3f  %13.3f  %11.0f  %6.2f  %5.2f\n", i, p, p - 0.5, r / 1024, r * 1024 / f, u + s }'
 done
