@@ -21,22 +21,6 @@
 
 using zelmara::ArticleNode;
 
-namespace {
-
-// First tree: Остров 0 (text "ЁЖИКИ") > Ежевика 1; Погода 2 (text "ежей"). Second tree: Дорв 0 > Ёжкин
-// двор 1.
-const QString kSearchBook = QStringLiteral(
-    "<Morlenka>"
-    "<Item><Caption>Остров</Caption><Text>&lt;p&gt;Живут &lt;b&gt;ЁЖИКИ&lt;/b&gt; и лисы&lt;/p&gt;</Text>"
-    "<Item><Caption>Ежевика</Caption><Text>ягода</Text></Item></Item>"
-    "<Item><Caption>Погода</Caption><Text>Зима без ежей</Text></Item>"
-    "</Morlenka><Dorv>"
-    "<Item><Caption>Дорв</Caption><Text> </Text>"
-    "<Item><Caption>Ёжкин двор</Caption><Text>дом</Text></Item></Item>"
-    "</Dorv>");
-
-} // namespace
-
 class ReadingTest : public QObject {
     Q_OBJECT
 

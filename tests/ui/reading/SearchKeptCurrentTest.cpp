@@ -10,18 +10,6 @@
 
 namespace {
 
-// First tree: Остров 0 (text "ЁЖИКИ") > Ежевика 1; Погода 2 (text "ежей"). Second tree: Дорв 0 > Ёжкин
-// двор 1.
-const QString kSmallBook = QStringLiteral(
-    "<Morlenka>"
-    "<Item><Caption>Остров</Caption><Text>&lt;p&gt;Живут &lt;b&gt;ЁЖИКИ&lt;/b&gt; и лисы&lt;/p&gt;</Text>"
-    "<Item><Caption>Ежевика</Caption><Text>ягода</Text></Item></Item>"
-    "<Item><Caption>Погода</Caption><Text>Зима без ежей</Text></Item>"
-    "</Morlenka><Dorv>"
-    "<Item><Caption>Дорв</Caption><Text> </Text>"
-    "<Item><Caption>Ёжкин двор</Caption><Text>дом</Text></Item></Item>"
-    "</Dorv>");
-
 // A branch of `children` articles alike, "Ёж 1"..., under "Глава", then "Погода".
 QString branchBook(int children) {
     QString book = QStringLiteral("<Morlenka><Item><Caption>Глава</Caption><Text>глава</Text>");
@@ -55,7 +43,7 @@ private slots:
     void cleanup() { f_.reset(); }
 
     void opening_buildsTheIndexBeforeAnyQuery() {
-        f_->open(kSmallBook);
+        f_->open(kSearchBook);
         QTRY_VERIFY(keeper()->index());
         openBar();
         typeText(field(), QStringLiteral("ёж"));
@@ -121,7 +109,7 @@ private slots:
     void eachEdit_keepsTheResultsShownRight() {
         QFETCH(QString, edit);
         QFETCH(QStringList, found);
-        f_->open(kSmallBook);
+        f_->open(kSearchBook);
         openBar();
         typeText(field(), QStringLiteral("еж"));
         QTRY_COMPARE(count()->text(), QStringLiteral("Найдено: 4"));

@@ -76,6 +76,18 @@ inline const QString kFixtureBook = QStringLiteral(R"(<?xml version="1.0" encodi
 </MorlenkaDorv>
 )");
 
+// A small book for searching. First tree: Остров 0 (text "ЁЖИКИ") > Ежевика 1; Погода 2 (text "ежей"). Second tree: Дорв 0 > Ёжкин
+// двор 1.
+inline const QString kSearchBook = QStringLiteral(
+    "<Morlenka>"
+    "<Item><Caption>Остров</Caption><Text>&lt;p&gt;Живут &lt;b&gt;ЁЖИКИ&lt;/b&gt; и лисы&lt;/p&gt;</Text>"
+    "<Item><Caption>Ежевика</Caption><Text>ягода</Text></Item></Item>"
+    "<Item><Caption>Погода</Caption><Text>Зима без ежей</Text></Item>"
+    "</Morlenka><Dorv>"
+    "<Item><Caption>Дорв</Caption><Text> </Text>"
+    "<Item><Caption>Ёжкин двор</Caption><Text>дом</Text></Item></Item>"
+    "</Dorv>");
+
 inline std::filesystem::path folderPath(const QTemporaryDir& dir) {
     return std::filesystem::path(QFile::encodeName(dir.path()).toStdString());
 }
