@@ -76,8 +76,8 @@ inline const QString kFixtureBook = QStringLiteral(R"(<?xml version="1.0" encodi
 </MorlenkaDorv>
 )");
 
-// A small book for searching. First tree: Остров 0 (text "ЁЖИКИ") > Ежевика 1; Погода 2 (text "ежей"). Second tree: Дорв 0 > Ёжкин
-// двор 1.
+// A small book for searching. First tree: Остров 0 (text "ЁЖИКИ") > Ежевика 1; Погода 2 (text "ежей"). Second
+// tree: Дорв 0 > Ёжкин двор 1.
 inline const QString kSearchBook = QStringLiteral(
     "<Morlenka>"
     "<Item><Caption>Остров</Caption><Text>&lt;p&gt;Живут &lt;b&gt;ЁЖИКИ&lt;/b&gt; и лисы&lt;/p&gt;</Text>"
