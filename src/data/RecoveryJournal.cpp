@@ -328,8 +328,12 @@ std::optional<std::filesystem::path> RecoveryJournal::resume(const FoundJournal&
                 !decodeHeader(head))
                 head = encodeHeader({});
             const DecodedEntries cut = decodeEntries(head + rest);
-            if (!cut.entries.empty() || cut.damagedInTheMiddle)
+            if (!cut.entries.empty() || cut.damagedInTheMiddle) {
+                // Until the copy is made, the journal itself is the only place of what it cuts off.
+                keepWhole_ = true;
                 copy = copyJournalAside(fd_, path_, options_.clock());
+                keepWhole_ = false;
+            }
         }
         if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
             const int error = errno;
@@ -359,7 +363,14 @@ void RecoveryJournal::closeFile() {
 void RecoveryJournal::startOver(DataFileStamp stamp) {
     const bool hadFile = fd_ >= 0 || !resumed_.empty();
     const std::filesystem::path file = fd_ >= 0 ? path_ : resumed_;
-    if (hadFile && ::unlink(file.c_str()) == 0) {
+    if (keepWhole_) {
+        // What it holds past the applied entries exists nowhere else: set aside, or else left, never lost.
+        closeFile();
+        try {
+            keepJournalAside(file, options_.clock());
+        } catch (const std::exception&) {
+        }
+    } else if (hadFile && ::unlink(file.c_str()) == 0) {
         detail::syncFolderOf(file);
     } else if (fd_ >= 0) {
         // Not removable (a folder that cannot be written): emptied, it holds nothing to offer again.
@@ -368,6 +379,7 @@ void RecoveryJournal::startOver(DataFileStamp stamp) {
     }
     closeFile();
     resumed_.clear();
+    keepWhole_ = false;
     stamp_ = stamp;
     dropDraft();
     std::lock_guard lock(sync_->mutex);

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -443,6 +445,44 @@ TEST_F(JournalRecoveryTest, damageInTheMiddle_keepsTheWholeJournalAside_aCutShor
             if (name.starts_with("Morlenka.dat.journal-"))
                 std::filesystem::remove(folder / name);
     }
+}
+
+// When the copy aside cannot be written (here: a file size limit, as a full disk would), the journal is
+// neither cut nor, after the save, removed: it is set aside whole under its dated name.
+TEST_F(JournalRecoveryTest, damageInTheMiddle_copyAsideFailing_keepsTheWholeJournalAfterTheSave) {
+    JournalSession& s = crashedSession();
+    std::string damaged = s.journalBytes();
+    damaged[headerSize() + 20] ^= 0x08;
+    writeFile(folder / "Morlenka.dat.journal", damaged);
+    const FoundJournal found = findJournal(s.dataFile, stampOf(s.dataFile));
+    ASSERT_TRUE(found.damagedInTheMiddle);
+    Trees book(s.bytes);
+    PlainTrees target(book.first, book.second);
+    const ReplayResult result = replayJournal(found, target);
+    RecoveryJournal journal(s.dataFile, book.first, book.second, s.stamp);
+
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 16;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::optional<std::filesystem::path> aside = journal.resume(found, result);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(aside);
+    EXPECT_NE(journal.failure(), "");
+    EXPECT_EQ(s.journalBytes(), damaged);
+    journal.startOver(s.stamp);
+    std::vector<std::string> kept;
+    for (const std::string& name : names())
+        if (name.starts_with("Morlenka.dat.journal"))
+            kept.push_back(name);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].starts_with("Morlenka.dat.journal-"));
+    EXPECT_EQ(readFile(folder / kept[0]), damaged);
+    std::filesystem::remove(folder / kept[0]);
 }
 
 // Entries the replay did not apply because they did not fit are never cut away without a copy.

@@ -86,7 +86,8 @@ public:
     // cut off, and a draft that the replay made its article's text is settled in the journal too.
     // When what is cut off is more than an entry a crash left half written (damage with whole entries
     // after it, or entries the replay did not apply), the journal is first copied aside whole, and the
-    // copy's path returned; if it cannot be, nothing is cut and recording stops (failure()).
+    // copy's path returned; if it cannot be, nothing is cut, recording stops (failure()), and startOver
+    // later sets the whole journal aside under its dated name instead of removing it.
     std::optional<std::filesystem::path> resume(std::uint64_t length, bool draftSettled);
     // The same for a journal found anywhere (findJournal), after `replay`.
     std::optional<std::filesystem::path> resume(const FoundJournal& journal, const ReplayResult& replay);
@@ -94,7 +95,8 @@ public:
     // kill after the save put the file in place and before startOver never offers the saved changes
     // again.
     void saveStarting();
-    // Removes the journal, its changes saved or given up (one that cannot be removed is emptied). The
+    // Removes the journal, its changes saved or given up (one that cannot be removed is emptied; one
+    // holding entries never applied, which could not be copied aside, is renamed aside instead). The
     // next change starts a new journal against `stamp`, the version of the data file on disk now.
     void startOver(DataFileStamp stamp);
     // Returns once every entry recorded so far is on the disk.
@@ -127,6 +129,8 @@ private:
     // A journal found at start-up and taken on: removed with the changes even when it could not be
     // opened again for writing.
     std::filesystem::path resumed_;
+    // The journal taken on holds entries not applied that could not be copied aside: never removed.
+    bool keepWhole_ = false;
     const ArticleTree& first_;
     const ArticleTree& second_;
     DataFileStamp stamp_;
