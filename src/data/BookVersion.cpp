@@ -22,12 +22,17 @@ BookVersion versionFromStat(const struct stat& st) {
     return version;
 }
 
+} // namespace detail
+
 bool sameStat(const BookVersion& a, const BookVersion& b) {
     return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
            a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs;
 }
 
-} // namespace detail
+BookVersion statOnDisk(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? detail::versionFromStat(st) : BookVersion{};
+}
 
 DiskChange changeOnDisk(const std::filesystem::path& path, const BookVersion& known) {
     struct stat st {};
@@ -38,7 +43,7 @@ DiskChange changeOnDisk(const std::filesystem::path& path, const BookVersion& kn
     const BookVersion now = detail::versionFromStat(st);
     if (now.size != known.size)
         return DiskChange::Changed;
-    if (detail::sameStat(now, known) && !known.confirmByHash)
+    if (sameStat(now, known) && !known.confirmByHash)
         return DiskChange::None;
     // Rewritten with the same size, replaced by a copy, or only touched: the bytes decide.
     if (!known.contentHash) {
@@ -46,17 +51,16 @@ DiskChange changeOnDisk(const std::filesystem::path& path, const BookVersion& kn
         // backup and then stops, or when its permissions change.
         BookVersion sameStatus = now;
         sameStatus.changedNs = known.changedNs;
-        return detail::sameStat(sameStatus, known) ? DiskChange::None : DiskChange::Changed;
+        return sameStat(sameStatus, known) ? DiskChange::None : DiskChange::Changed;
     }
     const std::optional<std::uint64_t> hash = detail::contentHashOfFile(path);
     return hash == known.contentHash ? DiskChange::None : DiskChange::Changed;
 }
 
 BookVersion versionOnDisk(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return {};
-    BookVersion version = detail::versionFromStat(st);
+    BookVersion version = statOnDisk(path);
+    if (!version.exists)
+        return version;
     version.contentHash = detail::contentHashOfFile(path);
     // Stat and bytes come from two moments; the bytes then have the last word.
     version.confirmByHash = true;

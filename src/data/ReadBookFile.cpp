@@ -203,7 +203,7 @@ detail::FileBuffer readFileBuffer(const std::filesystem::path& path, BookVersion
             version->contentHash = read.hash;
             struct stat after {};
             version->confirmByHash = ::fstat(fd, &after) != 0 ||
-                                     !detail::sameStat(*version, detail::versionFromStat(after)) ||
+                                     !sameStat(*version, detail::versionFromStat(after)) ||
                                      read.bytes.size() != size || writtenJustNow(*version);
         }
         return std::move(read.bytes);

@@ -141,13 +141,6 @@ void appendUtf8(char32_t c, std::string& out) {
     }
 }
 
-std::string lowerLatinName(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return lower;
-}
-
 } // namespace
 
 std::size_t appendVisibleText(std::string_view html, std::string& out, VisibleTextSource* source) {

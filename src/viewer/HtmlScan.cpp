@@ -59,6 +59,12 @@ bool equalsIgnoringLatinCase(std::string_view text, std::string_view lower) {
                                                      [](char a, char b) { return lowerLatin(a) == b; });
 }
 
+std::string lowerLatinName(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), lowerLatin);
+    return lower;
+}
+
 bool isHiddenContentElement(std::string_view name) {
     return equalsIgnoringLatinCase(name, "script") || equalsIgnoringLatinCase(name, "style") ||
            equalsIgnoringLatinCase(name, "head") || equalsIgnoringLatinCase(name, "title");

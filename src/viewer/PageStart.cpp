@@ -6,18 +6,6 @@
 
 namespace zelmara {
 
-namespace {
-
-std::string lowerCase(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-} // namespace
-
 std::size_t shownStartEnd(std::string_view body, std::size_t least) {
     if (least >= body.size() - body.size() / 10)
         return std::string_view::npos;
@@ -27,7 +15,7 @@ std::size_t shownStartEnd(std::string_view body, std::size_t least) {
         pos = token.end;
         if (token.kind != HtmlToken::Kind::Tag)
             continue;
-        const std::string name = lowerCase(token.name);
+        const std::string name = lowerLatinName(token.name);
         const bool selfClosing = token.end - token.begin >= 2 && body[token.end - 2] == '/';
         if (token.closing)
             open.close(name);

@@ -11,7 +11,6 @@ namespace zelmara {
 namespace {
 
 using html::isSpace;
-using html::lowerLatin;
 
 constexpr std::array<std::string_view, 15> kFormatting = {
     "b", "big", "br", "code", "em", "font", "i", "s", "small", "strike", "strong", "sub", "sup", "tt", "u"};
@@ -19,12 +18,6 @@ constexpr std::array<std::string_view, 3> kFontAttributes = {"color", "face", "s
 
 bool keeps(std::string_view name) {
     return std::find(kFormatting.begin(), kFormatting.end(), name) != kFormatting.end();
-}
-
-std::string lowerName(std::string_view name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), lowerLatin);
-    return lower;
 }
 
 // Text or an attribute value with its character references as they are, and nothing that could end
@@ -57,7 +50,7 @@ void appendFontAttributes(std::string& out, std::string_view tag) {
         while (pos < tag.size() && !isSpace(tag[pos]) && tag[pos] != '=' && tag[pos] != '>' &&
                tag[pos] != '/')
             ++pos;
-        const std::string key = lowerName(tag.substr(keyStart, pos - keyStart));
+        const std::string key = lowerLatinName(tag.substr(keyStart, pos - keyStart));
         if (key.empty())
             return;
         while (pos < tag.size() && isSpace(tag[pos]))
@@ -104,7 +97,7 @@ std::string captionHtml(std::string_view caption, bool formatting) {
         }
         if (token.kind == HtmlToken::Kind::Comment)
             continue;
-        const std::string name = lowerName(token.name);
+        const std::string name = lowerLatinName(token.name);
         const bool selfClosing = source.size() >= 2 && source[source.size() - 2] == '/';
         if (token.closing) {
             open.close(name);

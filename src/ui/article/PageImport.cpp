@@ -6,8 +6,7 @@
 
 #include <memory>
 
-PageImport::PageImport(QObject* parent)
-    : QObject(parent), worker_([this](std::stop_token stop) { run(stop); }) {}
+PageImport::PageImport(QObject* parent) : QObject(parent) {}
 
 PageImport::~PageImport() {
     worker_.request_stop();
@@ -19,6 +18,9 @@ void PageImport::start(QString html, PageSettings settings) {
         const std::lock_guard lock(mutex_);
         next_ = Job{std::move(html), std::move(settings), ++generation_};
     }
+    // Started with the first long page: most books have none.
+    if (!worker_.joinable())
+        worker_ = std::jthread([this](std::stop_token stop) { run(stop); });
     wake_.notify_all();
 }
 

@@ -1,18 +1,10 @@
 #include "EditJournal.h"
 
+#include "common/PathText.h"
 #include "common/UserPrompts.h"
 #include "zelmara/data/RecoveryJournal.h"
 
-#include <QFile>
 #include <QTimer>
-
-namespace {
-
-QString pathText(const std::filesystem::path& path) {
-    return QFile::decodeName(path.c_str());
-}
-
-} // namespace
 
 EditJournal::EditJournal(UserPrompts& prompts, QObject* parent) : QObject(parent), prompts_(prompts) {
     draftTimer_.setSingleShot(true);
@@ -72,7 +64,7 @@ void EditJournal::reportPlace() {
         relocationTold_ = true;
         told << QStringLiteral("Несохранённые изменения записываются для восстановления после сбоя в файл "
                                "\"%1\", потому что рядом с файлом данных журнал вести нельзя: %2")
-                    .arg(pathText(journal_->path()), QFile::decodeName(journal_->relocation().c_str()));
+                    .arg(pathText(journal_->path()), pathText(journal_->relocation()));
     }
     for (const std::filesystem::path& aside : journal_->takeKeptAside())
         told << QStringLiteral("На месте журнала несохранённых изменений оказался журнал другой копии "
@@ -89,8 +81,8 @@ void EditJournal::reportFailure() {
     if (failure.empty())
         return;
     failureReported_ = true;
-    prompts_.showError(QStringLiteral("Изменения не записываются для восстановления после сбоя: %1")
-                           .arg(QFile::decodeName(failure.c_str())));
+    prompts_.showError(
+        QStringLiteral("Изменения не записываются для восстановления после сбоя: %1").arg(pathText(failure)));
 }
 
 // Text typed and not yet recorded goes into the journal before a later edit, so that the journal always

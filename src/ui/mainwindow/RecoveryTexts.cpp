@@ -25,10 +25,6 @@ QString timeText(std::int64_t secondsSinceEpoch) {
     return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
 }
 
-QString pathText(const std::filesystem::path& path) {
-    return QFile::decodeName(path.c_str());
-}
-
 QString contentsText(const zelmara::FoundJournal& found) {
     const QString first = timeText(found.firstChange);
     const QString last = timeText(found.lastChange);

@@ -6,15 +6,15 @@
 
 #include <QString>
 
+#include "common/PathText.h"
 #include <cstdint>
+
 #include <filesystem>
 
 class UserPrompts;
 
 // "dd.MM.yyyy HH:mm", local time.
 QString timeText(std::int64_t secondsSinceEpoch);
-// As the file manager shows the name.
-QString pathText(const std::filesystem::path& path);
 // What a journal holds, for a sentence: "3 изменения от 14.12.2026 10:05" or "... с ... по ...".
 QString contentsText(const zelmara::FoundJournal& found);
 

@@ -42,6 +42,13 @@ DiskChange changeOnDisk(const std::filesystem::path& path, const BookVersion& kn
 // there is none.
 BookVersion versionOnDisk(const std::filesystem::path& path);
 
+// The file at `path` by its identity, size and times only, without reading it: a quick look whether
+// it is still as it was when last looked at. A version that does not exist when there is none.
+BookVersion statOnDisk(const std::filesystem::path& path);
+
+// True when the two versions show the same file with the same size and times (hashes aside).
+bool sameStat(const BookVersion& a, const BookVersion& b);
+
 // A save refused because the file is no longer what was read or last saved: nothing was written. The
 // message names the file and says what happened to it; the caller may ask the user whether to save
 // over it all the same (saveBookFile), under another name, or not at all.

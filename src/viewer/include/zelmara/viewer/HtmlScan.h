@@ -28,6 +28,8 @@ HtmlToken nextHtmlToken(std::string_view text, std::size_t pos);
 
 // Latin letters compared without regard to case; `lower` must be lower case.
 bool equalsIgnoringLatinCase(std::string_view text, std::string_view lower);
+// A tag or attribute name with its Latin letters in lower case, as OpenElements takes names.
+std::string lowerLatinName(std::string_view name);
 
 // Elements whose contents a browser never shows as text.
 bool isHiddenContentElement(std::string_view name);
