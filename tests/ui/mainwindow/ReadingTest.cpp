@@ -61,6 +61,32 @@ private slots:
         QCOMPARE(results()->rowCount(), 0);
     }
 
+    // A long article clicked in the tree shows its first lines at once, then the whole page where the
+    // reader has scrolled to, under its heading; the next click's page is never replaced by it.
+    void longArticle_clicked_showsItsStartThenTheWholePage() {
+        QString lines;
+        for (int i = 0; i < 30'000; ++i)
+            lines += QStringLiteral("строка %1&lt;br&gt;").arg(i);
+        f_->open(
+            QStringLiteral("<Morlenka><Item><Caption>Короткая</Caption><Text>коротко</Text></Item>"
+                           "<Item><Caption>Длинная</Caption><Text>%1</Text></Item></Morlenka><Dorv></Dorv>")
+                .arg(lines));
+        ArticleBrowser* page = f_->browser();
+        QTest::mouseClick(f_->tree(0)->viewport(), Qt::LeftButton, {}, f_->rowOf(0, 1));
+        QVERIFY(page->toPlainText().contains(QStringLiteral("строка 0\nстрока 1\n")));
+        QVERIFY(!page->toPlainText().contains(QStringLiteral("строка 29999")));
+        page->verticalScrollBar()->setValue(40);
+        QTRY_VERIFY(page->toPlainText().contains(QStringLiteral("строка 29999")));
+        QCOMPARE(page->verticalScrollBar()->value(), 40);
+
+        QTest::mouseClick(f_->tree(0)->viewport(), Qt::LeftButton, {}, f_->rowOf(0, 0));
+        QTest::mouseClick(f_->tree(0)->viewport(), Qt::LeftButton, {}, f_->rowOf(0, 1));
+        QTest::mouseClick(f_->tree(0)->viewport(), Qt::LeftButton, {}, f_->rowOf(0, 0));
+        QTest::qWait(1500);
+        QVERIFY(page->toPlainText().contains(QStringLiteral("коротко")));
+        QVERIFY(!page->toPlainText().contains(QStringLiteral("строка")));
+    }
+
     void resultPath_showsTheCaptionsAsTheHeadingsDo() {
         f_->open(QStringLiteral("<Morlenka><Item><Caption>Ёж <i>морской</i> &amp; рак</Caption>"
                                 "<Text> </Text><Item><Caption>Малёк</Caption><Text> </Text></Item></Item>"
