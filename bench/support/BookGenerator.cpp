@@ -101,7 +101,8 @@ void fill(ArticleTree& tree, Writer& writer, int articles, int textBytes) {
     const int roots = std::max(1, std::min(40, articles / 500));
     for (int i = 0; i < articles; ++i) {
         // About a hundred bytes of each article are its item's tag lines, caption and indentation.
-        auto info = std::make_unique<ArticlePayload>(ArticlePayload{writer.text(std::max(textBytes - 100, 20), articles)});
+        auto info = std::make_unique<ArticlePayload>(
+            ArticlePayload{writer.text(std::max(textBytes - 100, 20), articles)});
         if (open.empty() || (tree.rootCount() < roots && writer.pick(articles / roots + 1) == 0)) {
             open.emplace_back(&tree.addRoot(writer.caption(), std::move(info)), 0);
             continue;

@@ -155,8 +155,7 @@ void BM_WhatLinksHere(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t shown = 0;
         for (const zelmara::LinkingArticle& a : links.linksTo(*target)) {
-            const zelmara::LinkSnippet s =
-                zelmara::linkSnippet(a.article->info()->html, a.firstLinkAt);
+            const zelmara::LinkSnippet s = zelmara::linkSnippet(a.article->info()->html, a.firstLinkAt);
             shown += s.before.size() + zelmara::captionPath(*a.article, " / ").size();
         }
         benchmark::DoNotOptimize(shown);

@@ -88,16 +88,19 @@ ArticleNode& ArticleTree::addRoot(std::string caption, std::unique_ptr<ArticlePa
     return attach(top_, top_.childCount(), std::move(caption), std::move(info));
 }
 
-ArticleNode& ArticleTree::addChild(ArticleNode& parent, std::string caption, std::unique_ptr<ArticlePayload> info) {
+ArticleNode& ArticleTree::addChild(ArticleNode& parent, std::string caption,
+                                   std::unique_ptr<ArticlePayload> info) {
     return attach(parent, parent.childCount(), std::move(caption), std::move(info));
 }
 
-ArticleNode& ArticleTree::addSibling(ArticleNode& node, std::string caption, std::unique_ptr<ArticlePayload> info) {
+ArticleNode& ArticleTree::addSibling(ArticleNode& node, std::string caption,
+                                     std::unique_ptr<ArticlePayload> info) {
     ArticleNode& parent = *node.parent_;
     return attach(parent, parent.childCount(), std::move(caption), std::move(info));
 }
 
-ArticleNode& ArticleTree::insertBefore(ArticleNode& node, std::string caption, std::unique_ptr<ArticlePayload> info) {
+ArticleNode& ArticleTree::insertBefore(ArticleNode& node, std::string caption,
+                                       std::unique_ptr<ArticlePayload> info) {
     return attach(*node.parent_, node.row_, std::move(caption), std::move(info));
 }
 

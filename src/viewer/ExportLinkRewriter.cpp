@@ -5,8 +5,8 @@
 namespace zelmara {
 
 std::string pointArticleLinksAtPages(std::string_view html, int nodeCount,
-                                const std::function<std::string(int)>& target,
-                                std::vector<std::string>& broken) {
+                                     const std::function<std::string(int)>& target,
+                                     std::vector<std::string>& broken) {
     // The links the program follows, found as its browser reads the page.
     const std::vector<ArticleLinkAt> links = findArticleLinks(html);
     std::string out;

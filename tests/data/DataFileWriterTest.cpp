@@ -164,7 +164,8 @@ TEST(DataFileWriterTest, writeBookFile_writesLargeTreesAtOnceAsInOrder) {
     ASSERT_NE(file, nullptr);
     writeBookFile(::fileno(file), first, second, size);
     std::string written(expected.size() + 1, '\0');
-    EXPECT_EQ(::pread(::fileno(file), written.data(), written.size(), 0), static_cast<ssize_t>(expected.size()));
+    EXPECT_EQ(::pread(::fileno(file), written.data(), written.size(), 0),
+              static_cast<ssize_t>(expected.size()));
     written.resize(expected.size());
     EXPECT_TRUE(written == expected);
     std::fclose(file);

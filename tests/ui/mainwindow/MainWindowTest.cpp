@@ -258,14 +258,11 @@ private slots:
         QPalette palette = w().palette();
         palette.setColor(QPalette::WindowText, paletteText);
         w().setPalette(palette);
-        const QHash<QString, QColor> given = {{QStringLiteral("editModeBanner"), kRed},
-                                              {QStringLiteral("markupNotice"), kRed},
-                                              {QStringLiteral("authorsMail"), kNavy},
-                                              {QStringLiteral("developersSite"), kNavy},
-                                              {QStringLiteral("site"), kNavy},
-                                              {QStringLiteral("passedLabel"), kRed},
-                                              {QStringLiteral("resultLabel"), kNavy},
-                                              {QStringLiteral("progressLabel"), grayTextColour()}};
+        const QHash<QString, QColor> given = {
+            {QStringLiteral("editModeBanner"), kRed}, {QStringLiteral("markupNotice"), kRed},
+            {QStringLiteral("authorsMail"), kNavy},   {QStringLiteral("developersSite"), kNavy},
+            {QStringLiteral("site"), kNavy},          {QStringLiteral("passedLabel"), kRed},
+            {QStringLiteral("resultLabel"), kNavy},   {QStringLiteral("progressLabel"), grayTextColour()}};
         const QList<QLabel*> labels = w().findChildren<QLabel*>();
         QVERIFY(labels.size() > given.size());
         for (const QLabel* label : labels)

@@ -120,7 +120,8 @@ public:
     };
 
 private:
-    ArticleNode& attach(ArticleNode& parent, int row, std::string caption, std::unique_ptr<ArticlePayload> info);
+    ArticleNode& attach(ArticleNode& parent, int row, std::string caption,
+                        std::unique_ptr<ArticlePayload> info);
     void detachedSizeChange(ArticleNode* from, int delta);
     const ArticleNode* outward(const ArticleNode* node) const { return node == &top_ ? nullptr : node; }
     void recountSizes();

@@ -14,7 +14,7 @@ namespace zelmara {
 // hands it over, character references decoded. Links naming no node stay as written and their
 // addresses are added to `broken`; every other address stays too.
 std::string pointArticleLinksAtPages(std::string_view html, int nodeCount,
-                                const std::function<std::string(int)>& target,
-                                std::vector<std::string>& broken);
+                                     const std::function<std::string(int)>& target,
+                                     std::vector<std::string>& broken);
 
 } // namespace zelmara
