@@ -3,6 +3,7 @@
 #include "NumberCoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zelmara {
@@ -22,27 +23,42 @@ struct Position {
     auto operator<=>(const Position&) const = default;
 };
 
-// Calls onArticle(article, count, inCaption) for each article holding the form, and with
-// `positions`, onPosition(article, position) for each of its places.
-template <typename OnArticle, typename OnPosition>
-void readTerm(const SearchIndex::Term& term, bool positions, OnArticle&& onArticle, OnPosition&& onPosition) {
-    const std::uint8_t* a = term.articles.data();
-    const std::uint8_t* p = term.positions.data();
-    std::uint32_t article = 0;
-    for (std::uint32_t i = 0; i < term.articleCount; ++i) {
-        article += takeNumber(a);
-        const std::uint32_t packed = takeNumber(a);
-        const std::uint32_t count = packed >> 1;
-        onArticle(article, count, (packed & 1) != 0);
-        if (positions) {
-            std::uint32_t at = 0;
-            for (std::uint32_t j = 0; j < count; ++j) {
-                at += takeNumber(p);
-                onPosition(article, at);
-            }
-        }
+// Walks the articles of one form in order, with the places in each.
+class TermCursor {
+public:
+    explicit TermCursor(const SearchIndex::Term& term)
+        : a_(term.articles.data()), p_(term.positions.data()), left_(term.articleCount) {
+        next();
     }
-}
+    bool atEnd() const { return article_ == kEnd; }
+    std::uint32_t article() const { return article_; }
+    // Hands the current article's places to `onPlace` and moves on to the next article.
+    template <typename OnPlace> void take(OnPlace&& onPlace) {
+        std::uint32_t at = 0;
+        for (std::uint32_t j = 0; j < count_; ++j) {
+            at += takeNumber(p_);
+            onPlace(at);
+        }
+        next();
+    }
+
+private:
+    static constexpr std::uint32_t kEnd = UINT32_MAX;
+    void next() {
+        if (left_ == 0) {
+            article_ = kEnd;
+            return;
+        }
+        --left_;
+        article_ += takeNumber(a_);
+        count_ = takeNumber(a_) >> 1;
+    }
+    const std::uint8_t* a_;
+    const std::uint8_t* p_;
+    std::uint32_t left_;
+    std::uint32_t article_ = 0;
+    std::uint32_t count_ = 0;
+};
 
 // Per-article working arrays, kept from one query to the next on the same thread: fresh ones would be
 // fresh pages every time, and on some machines their page faults cost more than the query itself.
@@ -53,6 +69,9 @@ struct Scratch {
     std::vector<std::uint32_t> matched;
     std::vector<float> score;
     std::vector<std::uint32_t> captionParts;
+    std::vector<std::uint32_t> slot;                // per article: where its next place goes
+    std::vector<std::vector<std::uint32_t>> counts; // per part of the query, per article
+    std::vector<std::vector<Position>> phrases;     // per part of the query
 };
 
 Scratch& threadScratch(std::size_t articles) {
@@ -63,55 +82,109 @@ Scratch& threadScratch(std::size_t articles) {
     scratch.matched.assign(articles, 0);
     scratch.score.assign(articles, 0);
     scratch.captionParts.assign(articles, 0);
+    scratch.slot.resize(articles);
+    for (std::vector<std::uint32_t>& counts : scratch.counts)
+        counts.resize(articles);
+    for (std::vector<Position>& places : scratch.phrases)
+        places.clear();
     return scratch;
 }
 
+// One part's places in a run of articles: those of article `first + i` are at[begin[i]..begin[i+1]).
+struct BlockPlaces {
+    std::vector<std::uint32_t> begin;
+    std::vector<std::uint32_t> at;
+    const std::uint32_t* of(std::size_t i) const { return at.data() + begin[i]; }
+    const std::uint32_t* end(std::size_t i) const { return at.data() + begin[i + 1]; }
+};
+
 class Ranking {
 public:
-    Ranking(const SearchIndex& index, const SearchQuery& query, const std::atomic<bool>* cancel)
-        : Ranking(index, query, cancel, threadScratch(index.articleCount())) {}
     Ranking(const SearchIndex& index, const SearchQuery& query, const std::atomic<bool>* cancel,
-            Scratch& scratch)
-        : index_(index), cancel_(cancel), count_(scratch.count), inCaption_(scratch.inCaption),
+            std::size_t best)
+        : Ranking(index, query, cancel, best, threadScratch(index.articleCount())) {}
+    Ranking(const SearchIndex& index, const SearchQuery& query, const std::atomic<bool>* cancel,
+            std::size_t best, Scratch& scratch)
+        : index_(index), cancel_(cancel), best_(best), count_(scratch.count), inCaption_(scratch.inCaption),
           touched_(scratch.touched), matched_(scratch.matched), score_(scratch.score),
-          captionParts_(scratch.captionParts) {
+          captionParts_(scratch.captionParts), slot_(scratch.slot), counts_(scratch.counts),
+          phrases_(scratch.phrases) {
         for (const QueryPart& part : query.parts)
             (part.excluded ? excluded_ : wanted_).push_back(&part);
         withPositions_ = wanted_.size() > 1;
-        positions_.resize(wanted_.size());
+        if (phrases_.size() < wanted_.size())
+            phrases_.resize(wanted_.size());
+        if (withPositions_) {
+            while (counts_.size() < wanted_.size())
+                counts_.emplace_back(index.articleCount());
+            forms_.resize(wanted_.size());
+        }
     }
 
-    std::optional<std::vector<SearchRun::Ranked>> run() {
+    std::optional<RankedMatches> run() {
         for (std::size_t j = 0; j < wanted_.size(); ++j)
             if (!findPart(*wanted_[j], j))
                 return std::nullopt;
         for (const QueryPart* part : excluded_)
             if (!findPart(*part, kExcluded))
                 return std::nullopt;
-        std::vector<SearchRun::Ranked> ranked;
-        const auto parts = static_cast<std::uint32_t>(wanted_.size());
-        // Sized at once: grown by doubling it would take fresh pages several times over.
-        ranked.reserve(static_cast<std::size_t>(std::count(matched_.begin(), matched_.end(), parts)));
-        std::vector<std::size_t> cursors(wanted_.size(), 0);
-        for (std::uint32_t a = 0; a < index_.articleCount(); ++a) {
-            if (matched_[a] != parts || !index_.isCurrent(a))
-                continue;
-            double score = score_[a];
-            if (withPositions_)
-                score += nearness(a, cursors);
-            const IndexedArticle& article = index_.article(a);
-            ranked.push_back({{a, captionParts_[a] == parts},
-                              static_cast<float>(score),
-                              static_cast<std::uint32_t>(article.tree) << 31 |
-                                  static_cast<std::uint32_t>(article.absoluteIndex)});
+        std::size_t matches = 0;
+        for (std::uint32_t a = 0; a < index_.articleCount(); ++a)
+            matches += isMatch(a) ? 1 : 0;
+        // Only nearness needs the places, and only the best few need it when no more are wanted.
+        onlyBest_ = withPositions_ && best_ < matches;
+        if (withPositions_ && !addNearness())
+            return std::nullopt;
+        RankedMatches result;
+        result.all = !onlyBest_;
+        if (onlyBest_) {
+            result.ranked = std::move(bestSoFar_);
+            return result;
         }
-        return ranked;
+        // Sized at once: grown by doubling it would take fresh pages several times over.
+        result.ranked.reserve(matches);
+        for (std::uint32_t a = 0; a < index_.articleCount(); ++a)
+            if (isMatch(a))
+                result.ranked.push_back(rankedOf(a, score_[a]));
+        return result;
     }
 
 private:
     static constexpr std::size_t kExcluded = SIZE_MAX;
+    // Articles whose places are gathered and measured together: their places stay in the cache
+    // between being written and being read, however many forms a word has.
+    static constexpr std::uint32_t kBlock = 256;
 
     bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
+    bool isMatch(std::uint32_t a) const { return matched_[a] == wanted_.size() && index_.isCurrent(a); }
+
+    SearchRun::Ranked rankedOf(std::uint32_t a, float score) const {
+        const IndexedArticle& article = index_.article(a);
+        return {{a, captionParts_[a] == wanted_.size()},
+                score,
+                static_cast<std::uint32_t>(article.tree) << 31 |
+                    static_cast<std::uint32_t>(article.absoluteIndex)};
+    }
+
+    // Whether article `a`, as near as its parts could possibly stand, would join the best so far.
+    bool mayJoinBest(std::uint32_t a) const {
+        return bestSoFar_.size() < best_ ||
+               rankedBefore(rankedOf(a, score_[a] + static_cast<float>(kNearness)), bestSoFar_.front());
+    }
+
+    // Keeps article `a`, now fully scored, if it is among the best so far (a heap, the last of them on top).
+    void offerBest(std::uint32_t a) {
+        const SearchRun::Ranked ranked = rankedOf(a, score_[a]);
+        if (bestSoFar_.size() < best_) {
+            bestSoFar_.push_back(ranked);
+            std::push_heap(bestSoFar_.begin(), bestSoFar_.end(), rankedBefore);
+        } else if (rankedBefore(ranked, bestSoFar_.front())) {
+            std::pop_heap(bestSoFar_.begin(), bestSoFar_.end(), rankedBefore);
+            bestSoFar_.back() = ranked;
+            std::push_heap(bestSoFar_.begin(), bestSoFar_.end(), rankedBefore);
+        }
+    }
 
     // The forms a word of the query stands for.
     std::vector<std::uint32_t> formsOf(const QueryWord& word) const {
@@ -134,27 +207,49 @@ private:
         return forms;
     }
 
-    // Counts the part's occurrences per article into count_ and inCaption_, listing each article in
-    // touched_ once, and with `positions` the places of each in `out`, in order.
-    bool readWord(const QueryWord& word, bool positions, std::vector<Position>* out) {
-        const std::vector<std::uint32_t> forms = formsOf(word);
+    // Counts the forms' occurrences per article into count_ and inCaption_, listing each article in
+    // touched_ once.
+    bool countForms(const std::vector<std::uint32_t>& forms) {
         for (const std::uint32_t form : forms) {
             if (cancelled())
                 return false;
-            readTerm(
-                index_.term(form), positions,
-                [this](std::uint32_t article, std::uint32_t count, bool inCaption) {
-                    if (count_[article] == 0)
-                        touched_.push_back(article);
-                    count_[article] += count;
-                    inCaption_[article] = inCaption_[article] || inCaption;
-                },
-                [out](std::uint32_t article, std::uint32_t at) {
-                    out->push_back({article, at});
-                });
+            const SearchIndex::Term& term = index_.term(form);
+            const std::uint8_t* a = term.articles.data();
+            std::uint32_t article = 0;
+            for (std::uint32_t i = 0; i < term.articleCount; ++i) {
+                article += takeNumber(a);
+                const std::uint32_t packed = takeNumber(a);
+                if (count_[article] == 0)
+                    touched_.push_back(article);
+                count_[article] += packed >> 1;
+                inCaption_[article] = inCaption_[article] || (packed & 1) != 0;
+            }
         }
-        if (out && forms.size() > 1)
-            std::sort(out->begin(), out->end());
+        return true;
+    }
+
+    // The places of the forms in every article they occur in, in order of article and place: the
+    // counts give each article its stretch, the forms fill it in article order, and only an article's
+    // own few places, when several forms met in it, are sorted afterwards.
+    bool placeInOrder(const std::vector<std::uint32_t>& forms, std::vector<Position>& out) {
+        std::uint32_t total = 0;
+        for (std::uint32_t a = 0; a < index_.articleCount(); ++a) {
+            slot_[a] = total;
+            total += count_[a];
+        }
+        out.resize(total);
+        for (const std::uint32_t form : forms) {
+            if (cancelled())
+                return false;
+            for (TermCursor term(index_.term(form)); !term.atEnd();) {
+                const std::uint32_t article = term.article();
+                term.take([&](std::uint32_t at) { out[slot_[article]++] = {article, at}; });
+            }
+        }
+        if (forms.size() > 1)
+            for (const std::uint32_t a : touched_)
+                if (count_[a] > 1)
+                    std::sort(out.begin() + (slot_[a] - count_[a]), out.begin() + slot_[a]);
         return true;
     }
 
@@ -162,7 +257,8 @@ private:
     bool readPhrase(const QueryPart& part, std::vector<Position>& out) {
         std::vector<std::vector<Position>> words(part.words.size());
         for (std::size_t i = 0; i < part.words.size(); ++i) {
-            if (!readWord(part.words[i], true, &words[i]))
+            const std::vector<std::uint32_t> forms = formsOf(part.words[i]);
+            if (!countForms(forms) || !placeInOrder(forms, words[i]))
                 return false;
             clearCounts();
         }
@@ -188,12 +284,17 @@ private:
     }
 
     bool findPart(const QueryPart& part, std::size_t j) {
-        std::vector<Position> scratch;
-        std::vector<Position>* positions = j == kExcluded ? &scratch : &positions_[j];
-        const bool read = part.phrase ? readPhrase(part, *positions)
-                                      : readWord(part.words[0], withPositions_ && j != kExcluded, positions);
-        if (!read)
-            return false;
+        if (part.phrase) {
+            std::vector<Position> excludedPlaces;
+            if (!readPhrase(part, j == kExcluded ? excludedPlaces : phrases_[j]))
+                return false;
+        } else {
+            std::vector<std::uint32_t> forms = formsOf(part.words[0]);
+            if (!countForms(forms))
+                return false;
+            if (withPositions_ && j != kExcluded)
+                forms_[j] = std::move(forms);
+        }
         if (j == kExcluded) {
             for (const std::uint32_t a : touched_)
                 matched_[a] = 0;
@@ -221,6 +322,8 @@ private:
                 rarity * count * (kSaturation + 1) /
                 (count + kSaturation * (1 - kLengthWeight + kLengthWeight * length / average)));
             captionParts_[a] += inCaption_[a] ? 1 : 0;
+            if (withPositions_)
+                counts_[j][a] = count_[a];
         }
     }
 
@@ -232,41 +335,114 @@ private:
         touched_.clear();
     }
 
-    // The closest the parts come together in article `a`: the narrowest stretch holding one place of
-    // each. Articles come in increasing order, so each part's cursor only moves on.
-    double nearness(std::uint32_t a, std::vector<std::size_t>& cursors) {
-        std::vector<Range>& ranges = ranges_;
-        ranges.clear();
-        for (std::size_t j = 0; j < positions_.size(); ++j) {
-            const std::vector<Position>& list = positions_[j];
-            std::size_t& c = cursors[j];
-            while (c < list.size() && list[c].article < a)
-                ++c;
-            std::size_t end = c;
-            while (end < list.size() && list[end].article == a)
-                ++end;
-            ranges.push_back({list.data() + c, list.data() + end});
+    // Adds to the score of each article holding every part how close the parts come together in it,
+    // a run of articles at a time; when only the best are wanted, to those that may be among them.
+    bool addNearness() {
+        const auto parts = static_cast<std::uint32_t>(wanted_.size());
+        std::vector<std::vector<TermCursor>> terms(parts);
+        std::vector<std::size_t> phraseAt(parts, 0);
+        for (std::uint32_t j = 0; j < parts; ++j)
+            for (const std::uint32_t form : forms_[j])
+                terms[j].emplace_back(index_.term(form));
+        std::vector<BlockPlaces> block(parts);
+        for (BlockPlaces& places : block)
+            places.begin.resize(kBlock + 1);
+        const std::uint32_t articles = index_.articleCount();
+        for (std::uint32_t first = 0; first < articles; first += kBlock) {
+            if (cancelled())
+                return false;
+            const std::uint32_t end = std::min(articles, first + kBlock);
+            for (std::uint32_t a = first; a < end; ++a)
+                measured_[a - first] = isMatch(a) && (!onlyBest_ || mayJoinBest(a));
+            for (std::uint32_t j = 0; j < parts; ++j) {
+                if (wanted_[j]->phrase)
+                    placePhrase(phrases_[j], phraseAt[j], first, end, block[j]);
+                else
+                    placeForms(terms[j], counts_[j], first, end, block[j]);
+            }
+            for (std::uint32_t a = first; a < end; ++a) {
+                if (!measured_[a - first])
+                    continue;
+                score_[a] += static_cast<float>(nearness(block, a - first));
+                if (onlyBest_)
+                    offerBest(a);
+            }
         }
+        return true;
+    }
+
+    // The places of a word's forms in the articles of [first, end) to be measured.
+    void placeForms(std::vector<TermCursor>& terms, const std::vector<std::uint32_t>& counts,
+                    std::uint32_t first, std::uint32_t end, BlockPlaces& out) {
+        std::uint32_t total = 0;
+        for (std::uint32_t a = first; a < end; ++a) {
+            out.begin[a - first] = total;
+            slot_[a] = total;
+            if (measured_[a - first])
+                total += counts[a];
+        }
+        out.begin[end - first] = total;
+        out.at.resize(total);
+        for (TermCursor& term : terms) {
+            while (!term.atEnd() && term.article() < end) {
+                const std::uint32_t a = term.article();
+                if (measured_[a - first])
+                    term.take([&](std::uint32_t at) { out.at[slot_[a]++] = at; });
+                else
+                    term.take([](std::uint32_t) {});
+            }
+        }
+        if (terms.size() > 1)
+            for (std::uint32_t a = first; a < end; ++a)
+                if (out.begin[a - first + 1] - out.begin[a - first] > 1)
+                    std::sort(out.at.begin() + out.begin[a - first],
+                              out.at.begin() + out.begin[a - first + 1]);
+    }
+
+    // The places of a phrase, found already, in articles [first, end).
+    static void placePhrase(const std::vector<Position>& phrase, std::size_t& next, std::uint32_t first,
+                            std::uint32_t end, BlockPlaces& out) {
+        out.at.clear();
+        for (std::uint32_t a = first; a < end; ++a) {
+            out.begin[a - first] = static_cast<std::uint32_t>(out.at.size());
+            for (; next < phrase.size() && phrase[next].article == a; ++next)
+                out.at.push_back(phrase[next].at);
+        }
+        out.begin[end - first] = static_cast<std::uint32_t>(out.at.size());
+    }
+
+    // The closest the parts come together in the article at `i` of the block: the narrowest stretch
+    // holding one place of each.
+    double nearness(const std::vector<BlockPlaces>& block, std::size_t i) {
+        ranges_.clear();
+        for (const BlockPlaces& places : block)
+            ranges_.push_back({places.of(i), places.end(i)});
         std::uint32_t best = UINT32_MAX;
-        for (;;) {
+        // Parts side by side, or one word standing for two, cannot come closer.
+        while (best > 1) {
             std::uint32_t low = UINT32_MAX, high = 0;
             Range* lowest = nullptr;
-            for (Range& r : ranges) {
+            for (Range& r : ranges_) {
                 if (r.at == r.end)
-                    return best == UINT32_MAX ? 0 : kNearness / std::max<std::uint32_t>(1, best);
-                if (r.at->at < low) {
-                    low = r.at->at;
+                    return best == UINT32_MAX ? 0 : kNearness / best;
+                if (*r.at < low) {
+                    low = *r.at;
                     lowest = &r;
                 }
-                high = std::max(high, r.at->at);
+                high = std::max(high, *r.at);
             }
             best = std::min(best, high - low);
             ++lowest->at;
         }
+        return kNearness;
     }
 
     const SearchIndex& index_;
     const std::atomic<bool>* cancel_;
+    std::size_t best_;                         // as many as are wanted, the best first
+    bool onlyBest_ = false;                    // fewer than match
+    std::vector<SearchRun::Ranked> bestSoFar_; // when only they are wanted
+    std::array<bool, kBlock> measured_{};      // per article of the block: its nearness is wanted
     std::vector<const QueryPart*> wanted_;
     std::vector<const QueryPart*> excluded_;
     bool withPositions_ = false;
@@ -278,19 +454,22 @@ private:
     std::vector<std::uint32_t>& matched_; // per article: how many parts in a row it holds
     std::vector<float>& score_;
     std::vector<std::uint32_t>& captionParts_;
-    std::vector<std::vector<Position>> positions_; // per part
+    std::vector<std::uint32_t>& slot_;
+    std::vector<std::vector<std::uint32_t>>& counts_; // per part, per article, with more than one part
+    std::vector<std::vector<Position>>& phrases_;     // per part that is a phrase, its places
+    std::vector<std::vector<std::uint32_t>> forms_;   // per part that is a word, its forms
     struct Range {
-        const Position* at;
-        const Position* end;
+        const std::uint32_t* at;
+        const std::uint32_t* end;
     };
     std::vector<Range> ranges_;
 };
 
 } // namespace
 
-std::optional<std::vector<SearchRun::Ranked>> rankQuery(const SearchIndex& index, const SearchQuery& query,
-                                                        const std::atomic<bool>* cancel) {
-    return Ranking(index, query, cancel).run();
+std::optional<RankedMatches> rankQuery(const SearchIndex& index, const SearchQuery& query,
+                                       const std::atomic<bool>* cancel, std::size_t best) {
+    return Ranking(index, query, cancel, best).run();
 }
 
 void prepareRanking(std::size_t articles) {

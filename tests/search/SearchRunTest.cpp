@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 namespace zelmara {
@@ -132,6 +133,39 @@ TEST(SearchRankingTest, captionFirstThenFrequencyAndNearness_tiesInTreeOrder) {
               (Hits{"1/0:Снег и дождь*", "0/1:Два", "1/1:Четыре", "0/2:Три", "0/0:Один"}));
     // More of a word in a text of the same length counts.
     EXPECT_EQ(searchIn(index, "снег").at(1), "0/2:Три");
+}
+
+// A first page of several words is ranked on its own, measuring nearness only where it may count:
+// it must be the whole ranking's first page, and the hits after it the same as the whole ranking's.
+TEST(SearchRankingTest, firstPageOfSeveralWordsIsTheWholeRankingsFirstPage) {
+    const char* const words[] = {"снег",   "снега", "снегом", "дождь", "дожди", "ветер", "ветра", "дом",
+                                 "дорога", "и",     "в",      "на",    "река",  "реки",  "лес",   "поле"};
+    std::mt19937 random(7);
+    ArticleTree first, second;
+    for (int n = 0; n < 1000; ++n) {
+        std::string text;
+        const int length = 3 + static_cast<int>(random() % 40);
+        for (int w = 0; w < length; ++w)
+            text += std::string(words[random() % std::size(words)]) + " ";
+        const std::string caption =
+            n % 9 == 0 ? "Снег и дождь " + std::to_string(n) : "Статья " + std::to_string(n);
+        add(n % 3 == 0 ? second : first, nullptr, caption, text);
+    }
+    const auto index = std::make_shared<const SearchIndex>(buildSearchIndex(first, second));
+    for (const char* query :
+         {"снег дождь", "снег д", "снег дождь в", "\"снег дождь\" река", "снег дождь -ветер", "ветер р"}) {
+        SearchRun whole(index, searchKey(cp(query)));
+        whole.findMore(SIZE_MAX);
+        ASSERT_GT(whole.hits().size(), 25u) << query;
+        for (const std::size_t page : {std::size_t{1}, std::size_t{7}, std::size_t{25}}) {
+            SearchRun paged(index, searchKey(cp(query)));
+            EXPECT_FALSE(paged.findMore(page)) << query;
+            EXPECT_EQ(paged.hits(), std::vector<SearchHit>(whole.hits().begin(), whole.hits().begin() + page))
+                << query << ", " << page;
+            EXPECT_TRUE(paged.findMore(SIZE_MAX)) << query;
+            EXPECT_EQ(paged.hits(), whole.hits()) << query << ", " << page;
+        }
+    }
 }
 
 // A book of Russian texts, and the articles each query must find (and so must not find the rest).

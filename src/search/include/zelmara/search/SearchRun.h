@@ -2,8 +2,9 @@
 
 // One query over a SearchIndex. The whole index is searched and ranked at once (tens of milliseconds
 // on a large book); the ranked hits are then handed out a part at a time, the best first, so the first
-// page is sorted before the rest. A cancel flag set from another thread stops the search within a
-// fraction of a millisecond; the next call starts it again.
+// page is sorted before the rest. The first page of a query of several words is ranked on its own,
+// measuring how near the words stand only where that may still put an article on it. A cancel flag set from
+// another thread stops the search within a fraction of a millisecond; the next call starts it again.
 //
 // The ranking: articles whose caption holds every word come first; then by a score that grows with
 // how often the words occur relative to the article's length and how rare they are in the book
@@ -42,7 +43,7 @@ public:
     // Returns true once every hit has been handed out.
     bool findMore(std::size_t wanted, const std::atomic<bool>* cancel = nullptr);
 
-    bool finished() const { return searched_ && hits_.size() == ranked_.size(); }
+    bool finished() const { return searched_ && rankedAll_ && hits_.size() == ranked_.size(); }
     const std::vector<SearchHit>& hits() const { return hits_; }
     const std::string& key() const { return key_; }
     const SearchQuery& query() const { return query_; }
@@ -60,6 +61,7 @@ private:
     SearchQuery query_;
     bool searched_ = false;
     std::vector<Ranked> ranked_; // sorted up to hits_.size()
+    bool rankedAll_ = true;      // else ranked_ holds only the best, as many as were wanted
     std::vector<SearchHit> hits_;
 };
 
