@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -202,6 +203,10 @@ void ReadingAids::saveArticlesAsPdf(bool withDescendants) {
     if (chosen.isEmpty())
         return;
     const QString path = withPdfSuffix(chosen);
+    // The dialog asked before replacing the name chosen, not the one with the ending added.
+    if (path != chosen && QFileInfo::exists(path) &&
+        !prompts_.ask(QStringLiteral("Файл «%1» уже есть. Заменить его?").arg(QFileInfo(path).fileName())))
+        return;
     const QString html = articlesForPrinting(*trees_[shownTree_], *shownNode_, withDescendants);
     if (!saveHtmlAsPdf(html, *panel_.browser()->document(), path))
         prompts_.showError(QStringLiteral("Не удалось записать файл \"%1\".").arg(path));

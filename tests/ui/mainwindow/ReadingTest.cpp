@@ -323,21 +323,7 @@ private slots:
         for (const char* name : {"savePdfAction", "saveBranchPdfAction"}) {
             // The name is typed without its ending, as a reader may; the file gets it all the same.
             const QString typed = f_->dir.filePath(QLatin1String(name));
-            QString offered;
-            QTimer poll;
-            connect(&poll, &QTimer::timeout, this, [&] {
-                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                if (!dialog)
-                    return;
-                poll.stop();
-                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                offered = edit->text();
-                edit->setText(typed);
-                QTest::keyClick(edit, Qt::Key_Return);
-            });
-            poll.start(50);
-            f_->action(name)->trigger();
-            QCOMPARE(offered, QStringLiteral("a_b_ _x_ _i_.pdf"));
+            QCOMPARE(typeInPdfDialog(name, typed), QStringLiteral("a_b_ _x_ _i_.pdf"));
             const QVector<PdfWord> words = pdfWords(typed + QStringLiteral(".pdf"));
             QVERIFY2(!words.isEmpty(), name);
             for (const PdfWord& word : words) {
@@ -348,6 +334,30 @@ private slots:
             QVERIFY(std::any_of(words.begin(), words.end(),
                                 [](const PdfWord& word) { return word.text == QStringLiteral("моря"); }));
         }
+    }
+
+    // The dialog asks before replacing the name typed; the name with the ending added is asked here.
+    void savePdf_typedWithoutItsEnding_asksBeforeReplacingAFileOfThatName() {
+        f_->open();
+        f_->select(0, 0);
+        const QString typed = f_->dir.filePath(QStringLiteral("заметки"));
+        QFile existing(typed + QStringLiteral(".pdf"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("kept");
+        existing.close();
+
+        f_->prompts.answers = {false};
+        typeInPdfDialog("savePdfAction", typed);
+        QCOMPARE(f_->prompts.questions,
+                 QStringList{QStringLiteral("Файл «заметки.pdf» уже есть. Заменить его?")});
+        QVERIFY(existing.open(QIODevice::ReadOnly));
+        QCOMPARE(existing.readAll(), QByteArray("kept"));
+        existing.close();
+
+        f_->prompts.answers = {true};
+        typeInPdfDialog("savePdfAction", typed);
+        QCOMPARE(f_->prompts.questions.size(), 2);
+        QVERIFY(!pdfWords(existing.fileName()).isEmpty());
     }
 
     void zoom_isRememberedBetweenRuns_andLeavesTheTreesAlone() {
@@ -386,6 +396,26 @@ private:
     }
 
     QTemporaryDir settingsDir_;
+    // Triggers the action, types `typed` into the file dialog it opens and presses Enter; returns the
+    // name the dialog offered.
+    QString typeInPdfDialog(const char* action, const QString& typed) {
+        QString offered;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            offered = edit->text();
+            edit->setText(typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        poll.start(50);
+        f_->action(action)->trigger();
+        return offered;
+    }
+
     std::unique_ptr<WindowFixture> f_;
 };
 
