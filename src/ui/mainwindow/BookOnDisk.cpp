@@ -5,6 +5,7 @@
 #include "BookFileWatcher.h"
 #include "ShownArticle.h"
 #include "article/ArticlePanel.h"
+#include "common/BusyCursor.h"
 #include "common/FailureReason.h"
 #include "common/UserPrompts.h"
 #include "editing/EditedBook.h"
@@ -82,11 +83,13 @@ void MainWindow::reloadBook() {
     const std::array<std::vector<std::string>, 2> chosen{captionPath(view(Subject::First)->selectedNode()),
                                                          captionPath(view(Subject::Second)->selectedNode())};
     const bool editing = isEditMode();
+    const BusyCursor busy; // reading a large book takes a moment
     try {
         book_->reload([this, editing] {
             if (editing)
                 toggleEditMode();
             shown_->forget(true);
+            readingAids_->bookAboutToBeReplaced();
         });
     } catch (const zelmara::Error& error) {
         prompts_.showError(errorText(error));

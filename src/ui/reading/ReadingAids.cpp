@@ -142,6 +142,10 @@ void ReadingAids::textChanged(const zelmara::ArticleNode& node) {
     searchIndex_->textChanged(node);
 }
 
+void ReadingAids::bookAboutToBeReplaced() {
+    searchIndex_->treesAboutToBeReplaced();
+}
+
 void ReadingAids::startHistory() {
     history_ = {};
     if (shownNode_)

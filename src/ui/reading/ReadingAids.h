@@ -42,6 +42,8 @@ public:
     void articleShown(int tree, zelmara::ArticleNode* node);
     // A new history of pages seen, starting at the article on display.
     void startHistory();
+    // The book is about to be read anew: the search forgets the old one at once.
+    void bookAboutToBeReplaced();
     // An article's text was replaced: the search looks again.
     void textChanged(const zelmara::ArticleNode& node);
 

@@ -191,6 +191,22 @@ void SearchIndexKeeper::watch(int tree, QAbstractItemModel& model) {
     });
 }
 
+void SearchIndexKeeper::treesAboutToBeReplaced() {
+    if (!index_ && !build_)
+        return;
+    if (build_) {
+        build_->dropped = true;
+        pool_.clear();
+        build_.reset();
+        sliceTimer_.stop();
+    }
+    emit aboutToChange();
+    index_.reset();
+    renumberDue_ = false;
+    emit changed();
+    QMetaObject::invokeMethod(this, &SearchIndexKeeper::build, Qt::QueuedConnection);
+}
+
 void SearchIndexKeeper::textChanged(const zelmara::ArticleNode& node) {
     change([&](zelmara::SearchIndex& index) { index.update(node); });
 }

@@ -38,6 +38,9 @@ public:
     void watch(int tree, QAbstractItemModel& model);
     // An article's text was replaced.
     void textChanged(const zelmara::ArticleNode& node);
+    // Both trees are about to be replaced whole: the index goes at once, so the removals of the old
+    // nodes cost nothing, and it is built anew once the event loop turns, if it had been asked for.
+    void treesAboutToBeReplaced();
 
 signals:
     // The index is about to change: a query reading it on another thread must stop first.

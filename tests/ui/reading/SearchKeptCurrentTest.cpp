@@ -179,6 +179,20 @@ private slots:
         QTRY_COMPARE(resultPaths(), inOrder);
     }
 
+    // Read anew, the book is searched as it is on disk now, the query in the bar run again on it.
+    void bookReadAgainAfterAnotherProgramChangedIt_isSearchedAsItIsNow() {
+        f_->open(branchBook(3));
+        openBar();
+        typeText(field(), QStringLiteral("ёж"));
+        QTRY_COMPARE(count()->text(), QStringLiteral("Найдено: 3"));
+
+        f_->prompts.answers = {true}; // "Перечитать его?"
+        writeDataFile(f_->dir, branchBook(5));
+        QTRY_COMPARE(f_->prompts.questions.size(), 1);
+        QTRY_COMPARE(count()->text(), QStringLiteral("Найдено: 5"));
+        QCOMPARE(resultPaths().last(), QStringLiteral("Глава › Ёж 5"));
+    }
+
 private:
     SearchIndexKeeper* keeper() { return f_->window->findChild<SearchIndexKeeper*>(); }
     void openBar() { QVERIFY(pressKeys(f_->window.get(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F))); }
