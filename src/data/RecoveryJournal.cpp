@@ -212,6 +212,8 @@ void RecoveryJournal::recordRedo() {
 void RecoveryJournal::append(JournalEntry entry) {
     if (!failure().empty())
         return;
+    if (entry.op != JournalOp::SaveStarted)
+        beforeSave_.reset();
     entry.time = options_.clock();
     if (fd_ < 0)
         open();
@@ -226,11 +228,26 @@ void RecoveryJournal::append(JournalEntry entry) {
 
 void RecoveryJournal::saveStarting() {
     try {
+        if (fd_ < 0 && failure().empty())
+            open();
+        const std::uint64_t before = length_;
         append({.op = JournalOp::SaveStarted, .saved = {true, bookSize(first_, second_), 0, 0}});
         flush();
+        if (!beforeSave_)
+            beforeSave_ = before; // a save over the changed file after the question starts again
     } catch (const std::exception& error) {
         fail(error.what());
     }
+}
+
+void RecoveryJournal::saveAbandoned() {
+    const std::optional<std::uint64_t> before = std::exchange(beforeSave_, std::nullopt);
+    if (!before || fd_ < 0 || !failure().empty())
+        return;
+    flush();
+    // Should this fail, the entry stays, followed by the next change: as before the save was tried.
+    if (::ftruncate(fd_, static_cast<off_t>(*before)) == 0 && ::fdatasync(fd_) == 0)
+        length_ = *before;
 }
 
 void RecoveryJournal::writeAt(std::string_view bytes) {

@@ -321,6 +321,15 @@ TEST_F(JournalRecoveryTest, journalOfChangesThatWereSaved_isNeverOfferedAgain) {
          State::Recoverable},
         {"replaced by another program meanwhile", true,
          [](JournalSession& s) { TempFolder::writeFile(s.dataFile, s.bytes + "\r\n"); }, State::OtherVersion},
+        {"the save given up at the question about a file another program wrote, of the size ours would have",
+         true,
+         [](JournalSession& s) {
+             std::string other = bookBytes(s.live.first, s.live.second);
+             other[other.find("new b")] = 'N';
+             TempFolder::writeFile(s.dataFile, other);
+             s.journal->saveAbandoned();
+         },
+         State::OtherVersion},
         {"saved by another program, no save of ours", false,
          [](JournalSession& s) { TempFolder::writeFile(s.dataFile, bookBytes(s.live.first, s.live.second)); },
          State::OtherVersion},

@@ -42,6 +42,11 @@ void EditJournal::saveStarting() {
     journal_->saveStarting();
 }
 
+void EditJournal::saveAbandoned() {
+    if (journal_)
+        journal_->saveAbandoned();
+}
+
 void EditJournal::startOver() {
     draftTimer_.stop();
     failureReported_ = false;

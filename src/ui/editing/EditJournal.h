@@ -55,6 +55,8 @@ public:
                                                 const zelmara::ReplayResult& replay);
     // Just before the data file is written with the changes so far.
     void saveStarting();
+    // That save put no file in place: refused, failed, or given up.
+    void saveAbandoned();
     // The changes are in the data file now, or the user gave them up: the journal goes.
     void startOver();
 

@@ -151,9 +151,18 @@ bool EditedBook::save() {
     }
     // Recorded first, so that a kill after the new file took the name and before the journal went
     // never offers these changes again.
-    if (!saveUnlessChanged(prompts_, file_.forWriting(), first_, second_, version_,
-                           [this] { journal_.saveStarting(); }))
+    bool saved = false;
+    try {
+        saved = saveUnlessChanged(prompts_, file_.forWriting(), first_, second_, version_,
+                                  [this] { journal_.saveStarting(); });
+    } catch (...) {
+        journal_.saveAbandoned();
+        throw;
+    }
+    if (!saved) {
+        journal_.saveAbandoned();
         return false;
+    }
     history_.setClean();
     journal_.startOver();
     return true;

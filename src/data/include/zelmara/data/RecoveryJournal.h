@@ -95,6 +95,11 @@ public:
     // kill after the save put the file in place and before startOver never offers the saved changes
     // again.
     void saveStarting();
+    // The save announced did not put a file in place (it was refused, failed, or given up at the
+    // question about a file another program changed): its entry is cut off again, so that a kill from
+    // now on never takes the changes for saved because the file happens to have the size that save
+    // would have written.
+    void saveAbandoned();
     // Removes the journal, its changes saved or given up (one that cannot be removed is emptied; one
     // holding entries never applied, which could not be copied aside, is renamed aside instead). The
     // next change starts a new journal against `stamp`, the version of the data file on disk now.
@@ -137,6 +142,8 @@ private:
     Options options_;
     int fd_ = -1;
     std::uint64_t length_ = 0;
+    // The journal's length before the save announced since the last change, while one is.
+    std::optional<std::uint64_t> beforeSave_;
     // The editor's draft as last recorded: the base of the next text entry for the same node.
     const ArticleNode* draftNode_ = nullptr;
     std::string draftText_;
