@@ -24,20 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class TimedYes : public zelmara::bench::FixedAnswers {
-public:
-    TimedYes() : FixedAnswers(true) {}
-    bool ask(const QString& question) override {
-        ++asked;
-        answered = Clock::now();
-        cpuAtAnswer = zelmara::bench::threadCpuMs();
-        return FixedAnswers::ask(question);
-    }
-    int asked = 0;
-    Clock::time_point answered;
-    double cpuAtAnswer = 0;
-};
-
 template <typename Done> void waitFor(Done done) {
     while (!done())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
@@ -55,7 +41,7 @@ void BM_ReloadChangedBook_LargeBook(benchmark::State& state) {
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
 
-    TimedYes prompts;
+    zelmara::bench::TimedYes prompts;
     zelmara::bench::NoClipboard clipboard;
     const auto window = openMainWindow(folder, prompts, clipboard);
     window->show();

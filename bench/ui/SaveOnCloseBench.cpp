@@ -20,24 +20,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Answers every question with Yes and notes when it did.
-class TimedYes : public zelmara::bench::FixedAnswers {
-public:
-    TimedYes() : FixedAnswers(true) {}
-    bool ask(const QString& question) override {
-        answered = Clock::now();
-        return FixedAnswers::ask(question);
-    }
-    Clock::time_point answered;
-};
-
 void BM_CloseWithYes_LargeBook(benchmark::State& state) {
     static QTemporaryDir dir;
     const std::filesystem::path folder = zelmara::bench::pathOf(dir.path());
     static const std::uintmax_t size = zelmara::bench::writeLargeBook(folder / "Morlenka.dat");
     state.counters["file_MB"] = static_cast<double>(size) / (1024.0 * 1024.0);
 
-    TimedYes prompts;
+    zelmara::bench::TimedYes prompts;
     zelmara::bench::NoClipboard clipboard;
     const auto window = openMainWindow(folder, prompts, clipboard);
     zelmara::bench::trigger(*window, "editModeAction");

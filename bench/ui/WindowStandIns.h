@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
 
 #include <sys/resource.h>
@@ -28,6 +29,18 @@ public:
 
 private:
     bool answer_;
+};
+
+// Answers every question with Yes and notes when the last was answered, by the clock and in the
+// calling thread's processor time.
+class TimedYes : public FixedAnswers {
+public:
+    using Clock = std::chrono::steady_clock;
+    TimedYes() : FixedAnswers(true) {}
+    bool ask(const QString& question) override;
+    int asked = 0;
+    Clock::time_point answered;
+    double cpuAtAnswer = 0; // milliseconds
 };
 
 class NoClipboard : public EditorClipboard {
@@ -54,6 +67,13 @@ inline double threadCpuMs() {
     getrusage(RUSAGE_THREAD, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
+}
+
+inline bool TimedYes::ask(const QString& question) {
+    ++asked;
+    answered = Clock::now();
+    cpuAtAnswer = threadCpuMs();
+    return FixedAnswers::ask(question);
 }
 
 // Counts the paint events a widget receives.
