@@ -39,9 +39,10 @@ LargeBook& largeBook() {
 
 // Queries typed in UTF-8, as the window hands them over: each keystroke of a word (the last word is
 // being typed, so it matches as a prefix too), then whole words (ended by a space).
-const char* const kKeystrokes[] = {"в",         "ва",         "ват",      "вата",       "о",     "ог",
-                                   "огонь",     "огонь з",    "огонь зе", "огонь земл", "сон у", "сон ум д",
-                                   "сон ум ды", "сон ум дых", "ё",        "ёжик"};
+const char* const kKeystrokes[] = {"в",     "ва",       "ват",       "вата",       "о",
+                                   "ог",    "огонь",    "огонь з",   "огонь зе",   "огонь земл",
+                                   "сон у", "сон ум д", "сон ум ды", "сон ум дых", "\"огонь земля\" д",
+                                   "ё",     "ёжик"};
 const char* const kWholeQueries[] = {"вата ",      "огонь земля ", "сон ум дыхание ", "\"огонь земля\" ",
                                      "вата -сон ", "ёжик "};
 

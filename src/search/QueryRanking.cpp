@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace zelmara {
 namespace {
@@ -14,8 +15,6 @@ constexpr double kSaturation = 1.2;
 constexpr double kLengthWeight = 0.75;
 // What words side by side add to the score, falling with the gap between them.
 constexpr double kNearness = 1.5;
-// Articles decoded between looks at the cancel flag.
-constexpr std::size_t kCancelStride = 1 << 14;
 
 struct Position {
     std::uint32_t article;
@@ -23,27 +22,15 @@ struct Position {
     auto operator<=>(const Position&) const = default;
 };
 
-// Walks the articles of one form in order, with the places in each.
-class TermCursor {
+// Walks the articles of one form in order, with how often the form occurs in each.
+class ArticleWalk {
 public:
-    explicit TermCursor(const SearchIndex::Term& term)
-        : a_(term.articles.data()), p_(term.positions.data()), left_(term.articleCount) {
+    explicit ArticleWalk(const SearchIndex::Term& term) : a_(term.articles.data()), left_(term.articleCount) {
         next();
     }
     bool atEnd() const { return article_ == kEnd; }
     std::uint32_t article() const { return article_; }
-    // Hands the current article's places to `onPlace` and moves on to the next article.
-    template <typename OnPlace> void take(OnPlace&& onPlace) {
-        std::uint32_t at = 0;
-        for (std::uint32_t j = 0; j < count_; ++j) {
-            at += takeNumber(p_);
-            onPlace(at);
-        }
-        next();
-    }
-
-private:
-    static constexpr std::uint32_t kEnd = UINT32_MAX;
+    std::uint32_t count() const { return count_; }
     void next() {
         if (left_ == 0) {
             article_ = kEnd;
@@ -51,13 +38,36 @@ private:
         }
         --left_;
         article_ += takeNumber(a_);
-        count_ = takeNumber(a_) >> 1;
+        count_ = takeNumber(a_) >> 1; // the low bit tells of the caption
     }
+
+private:
+    static constexpr std::uint32_t kEnd = UINT32_MAX;
     const std::uint8_t* a_;
-    const std::uint8_t* p_;
     std::uint32_t left_;
     std::uint32_t article_ = 0;
     std::uint32_t count_ = 0;
+};
+
+// The same walk with the places in each article.
+class TermCursor {
+public:
+    explicit TermCursor(const SearchIndex::Term& term) : articles_(term), p_(term.positions.data()) {}
+    // Where the walk stands; a copy looks ahead over the articles without their places.
+    const ArticleWalk& articles() const { return articles_; }
+    // Hands the current article's places to `onPlace` and moves on to the next article.
+    template <typename OnPlace> void take(OnPlace&& onPlace) {
+        std::uint32_t at = 0;
+        for (std::uint32_t j = 0; j < articles_.count(); ++j) {
+            at += takeNumber(p_);
+            onPlace(at);
+        }
+        articles_.next();
+    }
+
+private:
+    ArticleWalk articles_;
+    const std::uint8_t* p_;
 };
 
 // Per-article working arrays, kept from one query to the next on the same thread: fresh ones would be
@@ -69,9 +79,7 @@ struct Scratch {
     std::vector<std::uint32_t> matched;
     std::vector<float> score;
     std::vector<std::uint32_t> captionParts;
-    std::vector<std::uint32_t> slot;                // per article: where its next place goes
-    std::vector<std::vector<std::uint32_t>> counts; // per part of the query, per article
-    std::vector<std::vector<Position>> phrases;     // per part of the query
+    std::vector<std::vector<Position>> phrases; // per part of the query that is a phrase
 };
 
 Scratch& threadScratch(std::size_t articles) {
@@ -82,9 +90,6 @@ Scratch& threadScratch(std::size_t articles) {
     scratch.matched.assign(articles, 0);
     scratch.score.assign(articles, 0);
     scratch.captionParts.assign(articles, 0);
-    scratch.slot.resize(articles);
-    for (std::vector<std::uint32_t>& counts : scratch.counts)
-        counts.resize(articles);
     for (std::vector<Position>& places : scratch.phrases)
         places.clear();
     return scratch;
@@ -107,18 +112,14 @@ public:
             std::size_t best, Scratch& scratch)
         : index_(index), cancel_(cancel), best_(best), count_(scratch.count), inCaption_(scratch.inCaption),
           touched_(scratch.touched), matched_(scratch.matched), score_(scratch.score),
-          captionParts_(scratch.captionParts), slot_(scratch.slot), counts_(scratch.counts),
-          phrases_(scratch.phrases) {
+          captionParts_(scratch.captionParts), phrases_(scratch.phrases) {
         for (const QueryPart& part : query.parts)
             (part.excluded ? excluded_ : wanted_).push_back(&part);
         withPositions_ = wanted_.size() > 1;
         if (phrases_.size() < wanted_.size())
             phrases_.resize(wanted_.size());
-        if (withPositions_) {
-            while (counts_.size() < wanted_.size())
-                counts_.emplace_back(index.articleCount());
+        if (withPositions_)
             forms_.resize(wanted_.size());
-        }
     }
 
     std::optional<RankedMatches> run() {
@@ -214,71 +215,62 @@ private:
             if (cancelled())
                 return false;
             const SearchIndex::Term& term = index_.term(form);
-            const std::uint8_t* a = term.articles.data();
-            std::uint32_t article = 0;
+            const std::uint8_t* at = term.articles.data();
+            std::uint32_t a = 0;
             for (std::uint32_t i = 0; i < term.articleCount; ++i) {
-                article += takeNumber(a);
-                const std::uint32_t packed = takeNumber(a);
-                if (count_[article] == 0)
-                    touched_.push_back(article);
-                count_[article] += packed >> 1;
-                inCaption_[article] = inCaption_[article] || (packed & 1) != 0;
+                a += takeNumber(at);
+                const std::uint32_t packed = takeNumber(at);
+                if (count_[a] == 0)
+                    touched_.push_back(a);
+                count_[a] += packed >> 1;
+                inCaption_[a] = inCaption_[a] || (packed & 1) != 0;
             }
         }
         return true;
     }
 
-    // The places of the forms in every article they occur in, in order of article and place: the
-    // counts give each article its stretch, the forms fill it in article order, and only an article's
-    // own few places, when several forms met in it, are sorted afterwards.
-    bool placeInOrder(const std::vector<std::uint32_t>& forms, std::vector<Position>& out) {
-        std::uint32_t total = 0;
-        for (std::uint32_t a = 0; a < index_.articleCount(); ++a) {
-            slot_[a] = total;
-            total += count_[a];
-        }
-        out.resize(total);
-        for (const std::uint32_t form : forms) {
+    std::vector<TermCursor> cursorsOf(const std::vector<std::uint32_t>& forms) const {
+        std::vector<TermCursor> cursors;
+        for (const std::uint32_t form : forms)
+            cursors.emplace_back(index_.term(form));
+        return cursors;
+    }
+
+    // A phrase: the places where its first word stands with each next word right after it, found a
+    // run of articles at a time, and counted as countForms counts a word.
+    bool readPhrase(const QueryPart& part, std::vector<Position>& out) {
+        const std::size_t words = part.words.size();
+        std::vector<std::vector<TermCursor>> terms;
+        for (const QueryWord& word : part.words)
+            terms.push_back(cursorsOf(formsOf(word)));
+        std::vector<BlockPlaces> block(words);
+        for (BlockPlaces& places : block)
+            places.begin.resize(kBlock + 1);
+        const auto everyArticle = [](std::uint32_t) { return true; };
+        const std::uint32_t articles = index_.articleCount();
+        for (std::uint32_t first = 0; first < articles; first += kBlock) {
             if (cancelled())
                 return false;
-            for (TermCursor term(index_.term(form)); !term.atEnd();) {
-                const std::uint32_t article = term.article();
-                term.take([&](std::uint32_t at) { out[slot_[article]++] = {article, at}; });
+            const std::uint32_t end = std::min(articles, first + kBlock);
+            for (std::size_t i = 0; i < words; ++i)
+                placeForms(terms[i], first, end, everyArticle, block[i]);
+            for (std::uint32_t a = first; a < end; ++a) {
+                const std::size_t k = a - first;
+                for (const std::uint32_t* start = block[0].of(k); start != block[0].end(k); ++start) {
+                    bool whole = true;
+                    for (std::size_t i = 1; i < words && whole; ++i)
+                        whole = std::binary_search(block[i].of(k), block[i].end(k),
+                                                   *start + static_cast<std::uint32_t>(i));
+                    if (!whole)
+                        continue;
+                    out.push_back({a, *start});
+                    if (count_[a] == 0)
+                        touched_.push_back(a);
+                    ++count_[a];
+                    const std::uint32_t lastWord = *start + static_cast<std::uint32_t>(words) - 1;
+                    inCaption_[a] = inCaption_[a] || lastWord < index_.captionWordCount(a);
+                }
             }
-        }
-        if (forms.size() > 1)
-            for (const std::uint32_t a : touched_)
-                if (count_[a] > 1)
-                    std::sort(out.begin() + (slot_[a] - count_[a]), out.begin() + slot_[a]);
-        return true;
-    }
-
-    // A phrase: the places where its first word stands with each next word right after it.
-    bool readPhrase(const QueryPart& part, std::vector<Position>& out) {
-        std::vector<std::vector<Position>> words(part.words.size());
-        for (std::size_t i = 0; i < part.words.size(); ++i) {
-            const std::vector<std::uint32_t> forms = formsOf(part.words[i]);
-            if (!countForms(forms) || !placeInOrder(forms, words[i]))
-                return false;
-            clearCounts();
-        }
-        for (std::size_t n = 0; n < words[0].size(); ++n) {
-            if (n % kCancelStride == 0 && cancelled())
-                return false;
-            const Position start = words[0][n];
-            bool whole = true;
-            for (std::size_t i = 1; i < words.size() && whole; ++i)
-                whole = std::binary_search(words[i].begin(), words[i].end(),
-                                           Position{start.article, start.at + static_cast<std::uint32_t>(i)});
-            if (!whole)
-                continue;
-            out.push_back(start);
-            if (count_[start.article] == 0)
-                touched_.push_back(start.article);
-            ++count_[start.article];
-            const std::uint32_t lastWord = start.at + static_cast<std::uint32_t>(words.size()) - 1;
-            inCaption_[start.article] =
-                inCaption_[start.article] || lastWord < index_.captionWordCount(start.article);
         }
         return true;
     }
@@ -322,8 +314,6 @@ private:
                 rarity * count * (kSaturation + 1) /
                 (count + kSaturation * (1 - kLengthWeight + kLengthWeight * length / average)));
             captionParts_[a] += inCaption_[a] ? 1 : 0;
-            if (withPositions_)
-                counts_[j][a] = count_[a];
         }
     }
 
@@ -339,11 +329,10 @@ private:
     // a run of articles at a time; when only the best are wanted, to those that may be among them.
     bool addNearness() {
         const auto parts = static_cast<std::uint32_t>(wanted_.size());
-        std::vector<std::vector<TermCursor>> terms(parts);
-        std::vector<std::size_t> phraseAt(parts, 0);
+        std::vector<std::vector<TermCursor>> terms;
         for (std::uint32_t j = 0; j < parts; ++j)
-            for (const std::uint32_t form : forms_[j])
-                terms[j].emplace_back(index_.term(form));
+            terms.push_back(cursorsOf(forms_[j]));
+        std::vector<std::size_t> phraseAt(parts, 0);
         std::vector<BlockPlaces> block(parts);
         for (BlockPlaces& places : block)
             places.begin.resize(kBlock + 1);
@@ -354,11 +343,12 @@ private:
             const std::uint32_t end = std::min(articles, first + kBlock);
             for (std::uint32_t a = first; a < end; ++a)
                 measured_[a - first] = isMatch(a) && (!onlyBest_ || mayJoinBest(a));
+            const auto measured = [this, first](std::uint32_t a) { return measured_[a - first]; };
             for (std::uint32_t j = 0; j < parts; ++j) {
                 if (wanted_[j]->phrase)
                     placePhrase(phrases_[j], phraseAt[j], first, end, block[j]);
                 else
-                    placeForms(terms[j], counts_[j], first, end, block[j]);
+                    placeForms(terms[j], first, end, measured, block[j]);
             }
             for (std::uint32_t a = first; a < end; ++a) {
                 if (!measured_[a - first])
@@ -371,32 +361,39 @@ private:
         return true;
     }
 
-    // The places of a word's forms in the articles of [first, end) to be measured.
-    void placeForms(std::vector<TermCursor>& terms, const std::vector<std::uint32_t>& counts,
-                    std::uint32_t first, std::uint32_t end, BlockPlaces& out) {
+    // The places of a word's forms in the articles of [first, end) that `wanted` names, each
+    // article's in order: walks ahead count each article's places, the forms fill in each article's
+    // stretch, and only an article where several forms met is sorted afterwards. The cursors are left
+    // at `end`.
+    template <typename Wanted>
+    void placeForms(std::vector<TermCursor>& terms, std::uint32_t first, std::uint32_t end, Wanted&& wanted,
+                    BlockPlaces& out) {
+        const std::size_t size = end - first;
+        std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(size), 0);
+        for (const TermCursor& term : terms)
+            for (ArticleWalk walk = term.articles(); !walk.atEnd() && walk.article() < end; walk.next())
+                if (wanted(walk.article()))
+                    slots_[walk.article() - first] += walk.count();
         std::uint32_t total = 0;
-        for (std::uint32_t a = first; a < end; ++a) {
-            out.begin[a - first] = total;
-            slot_[a] = total;
-            if (measured_[a - first])
-                total += counts[a];
+        for (std::size_t k = 0; k < size; ++k) {
+            out.begin[k] = total;
+            total += std::exchange(slots_[k], total);
         }
-        out.begin[end - first] = total;
+        out.begin[size] = total;
         out.at.resize(total);
         for (TermCursor& term : terms) {
-            while (!term.atEnd() && term.article() < end) {
-                const std::uint32_t a = term.article();
-                if (measured_[a - first])
-                    term.take([&](std::uint32_t at) { out.at[slot_[a]++] = at; });
+            while (!term.articles().atEnd() && term.articles().article() < end) {
+                const std::uint32_t a = term.articles().article();
+                if (wanted(a))
+                    term.take([&](std::uint32_t at) { out.at[slots_[a - first]++] = at; });
                 else
                     term.take([](std::uint32_t) {});
             }
         }
         if (terms.size() > 1)
-            for (std::uint32_t a = first; a < end; ++a)
-                if (out.begin[a - first + 1] - out.begin[a - first] > 1)
-                    std::sort(out.at.begin() + out.begin[a - first],
-                              out.at.begin() + out.begin[a - first + 1]);
+            for (std::size_t k = 0; k < size; ++k)
+                if (out.begin[k + 1] - out.begin[k] > 1)
+                    std::sort(out.at.begin() + out.begin[k], out.at.begin() + out.begin[k + 1]);
     }
 
     // The places of a phrase, found already, in articles [first, end).
@@ -439,10 +436,11 @@ private:
 
     const SearchIndex& index_;
     const std::atomic<bool>* cancel_;
-    std::size_t best_;                         // as many as are wanted, the best first
-    bool onlyBest_ = false;                    // fewer than match
-    std::vector<SearchRun::Ranked> bestSoFar_; // when only they are wanted
-    std::array<bool, kBlock> measured_{};      // per article of the block: its nearness is wanted
+    std::size_t best_;                          // as many as are wanted, the best first
+    bool onlyBest_ = false;                     // fewer than match
+    std::vector<SearchRun::Ranked> bestSoFar_;  // when only they are wanted
+    std::array<bool, kBlock> measured_{};       // per article of the block: its nearness is wanted
+    std::array<std::uint32_t, kBlock> slots_{}; // per article of the block: where its next place goes
     std::vector<const QueryPart*> wanted_;
     std::vector<const QueryPart*> excluded_;
     bool withPositions_ = false;
@@ -454,10 +452,8 @@ private:
     std::vector<std::uint32_t>& matched_; // per article: how many parts in a row it holds
     std::vector<float>& score_;
     std::vector<std::uint32_t>& captionParts_;
-    std::vector<std::uint32_t>& slot_;
-    std::vector<std::vector<std::uint32_t>>& counts_; // per part, per article, with more than one part
-    std::vector<std::vector<Position>>& phrases_;     // per part that is a phrase, its places
-    std::vector<std::vector<std::uint32_t>> forms_;   // per part that is a word, its forms
+    std::vector<std::vector<Position>>& phrases_;   // per part that is a phrase, its places
+    std::vector<std::vector<std::uint32_t>> forms_; // per part that is a word, its forms
     struct Range {
         const std::uint32_t* at;
         const std::uint32_t* end;
