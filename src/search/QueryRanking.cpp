@@ -19,7 +19,6 @@ constexpr double kNearness = 1.5;
 struct Position {
     std::uint32_t article;
     std::uint32_t at;
-    auto operator<=>(const Position&) const = default;
 };
 
 // Walks the articles of one form in order, with how often the form occurs in each.

@@ -41,9 +41,7 @@ SearchIndexKeeper::SearchIndexKeeper(std::array<const zelmara::ArticleTree*, 2> 
 SearchIndexKeeper::~SearchIndexKeeper() {
     // The worker posts to this object and reads the build: it is done before either goes. Quitting
     // mid-build waits for one batch at most, or for the index's last step.
-    if (build_)
-        build_->dropped = true;
-    pool_.clear();
+    abandonBuild();
     pool_.waitForDone();
 }
 
@@ -54,11 +52,28 @@ void SearchIndexKeeper::build() {
     sliceTimer_.start();
 }
 
-void SearchIndexKeeper::restartBuild() {
+void SearchIndexKeeper::abandonBuild() {
+    if (!build_)
+        return;
     build_->dropped = true;
     pool_.clear();
-    build_ = std::make_shared<Build>();
-    sliceTimer_.start();
+    build_.reset();
+    sliceTimer_.stop();
+}
+
+void SearchIndexKeeper::restartBuild() {
+    abandonBuild();
+    build();
+}
+
+void SearchIndexKeeper::dropIndex() {
+    abandonBuild();
+    if (!index_)
+        return;
+    emit aboutToChange();
+    index_.reset();
+    renumberDue_ = false;
+    emit changed();
 }
 
 void SearchIndexKeeper::readSlice() {
@@ -179,31 +194,17 @@ void SearchIndexKeeper::watch(int tree, QAbstractItemModel& model) {
     connect(&model, &QAbstractItemModel::layoutChanged, this, &SearchIndexKeeper::renumberSoon);
     // The tree was read anew.
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
-        if (build_) {
-            restartBuild();
-        } else if (index_) {
-            emit aboutToChange();
-            index_.reset();
-            renumberDue_ = false;
-            emit changed();
-            build();
-        }
+        if (!index_ && !build_)
+            return; // not asked for yet
+        dropIndex();
+        build();
     });
 }
 
 void SearchIndexKeeper::treesAboutToBeReplaced() {
     if (!index_ && !build_)
-        return;
-    if (build_) {
-        build_->dropped = true;
-        pool_.clear();
-        build_.reset();
-        sliceTimer_.stop();
-    }
-    emit aboutToChange();
-    index_.reset();
-    renumberDue_ = false;
-    emit changed();
+        return; // not asked for yet
+    dropIndex();
     QMetaObject::invokeMethod(this, &SearchIndexKeeper::build, Qt::QueuedConnection);
 }
 

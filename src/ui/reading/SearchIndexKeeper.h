@@ -53,7 +53,11 @@ private:
     void readSlice();
     void indexOnWorker(const std::shared_ptr<Build>& build, std::vector<zelmara::ArticleWords> batch);
     void finishOnWorker(const std::shared_ptr<Build>& build);
+    // Stops the build under way: its worker leaves what it was given.
+    void abandonBuild();
     void restartBuild();
+    // Forgets the index, or the build under way, to be built again.
+    void dropIndex();
     // Runs `edit` on the index, or starts the build over when it is being built.
     template <typename Edit> void change(Edit&& edit);
     void inserted(std::uint8_t tree, const zelmara::ArticleNode& node);
